@@ -1,0 +1,54 @@
+// The application: its signature, its message loop on the main thread, and the global be_app.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Looper.h"
+#include "Storage.h"
+
+class BAlert;
+class ApplicationCore;
+
+struct app_info {
+    entry_ref ref;  // the running program's executable file
+    std::string signature;
+};
+
+class BApplication : public BLooper {
+public:
+    // Becomes be_app. Without a display to show windows on (no X or Wayland display, and no
+    // platform chosen through QT_QPA_PLATFORM) it says so on stderr in one sentence and ends the
+    // process with status 1.
+    explicit BApplication(const char* signature);
+    ~BApplication() override;
+
+    // Runs the message loop on the calling thread; returns once the application has quit.
+    thread_id Run();
+
+    // B_QUIT_REQUESTED asks QuitRequested and, when it agrees, ends the loop and closes every
+    // window. A quit request that arrives while quitting changes nothing.
+    bool QuitRequested() override;
+    void Quit();
+
+    status_t GetAppInfo(app_info* info) const;
+    const char* Signature() const;
+
+    // Test seam: the file that counts as the running program's executable, in place of the
+    // real one, so that a test decides which folder is the program's.
+    void SetExecutablePath(const char* path);
+
+    // Test seam: while set, BAlert::Go() asks `responder` for the button pressed instead of a
+    // person. The responder runs while the panel counts as open.
+    using AlertResponder = std::function<int32(const BAlert& alert)>;
+    void SetAlertResponder(AlertResponder responder);
+    const AlertResponder& GetAlertResponder() const;
+
+private:
+    void DispatchMessage(BMessage* message) override;
+
+    std::unique_ptr<ApplicationCore> core_;
+};
+
+extern BApplication* be_app;

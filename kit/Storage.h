@@ -1,0 +1,45 @@
+// Names of files and folders: references to entries, entries and their paths.
+#pragma once
+
+#include <string>
+
+#include "SupportDefs.h"
+
+// A reference to an entry of the file system, held as its absolute path.
+struct entry_ref {
+    std::string path;
+};
+
+class BPath {
+public:
+    BPath() = default;
+    explicit BPath(const char* path) { SetTo(path); }
+
+    // Takes an absolute path; "." and ".." components and repeated slashes are folded away.
+    status_t SetTo(const char* path);
+    status_t InitCheck() const { return path_.empty() ? B_NO_INIT : B_OK; }
+
+    // The folder that holds this entry; the root has no parent.
+    status_t GetParent(BPath* parent) const;
+
+    // The path as text, or nullptr while uninitialised.
+    const char* Path() const { return path_.empty() ? nullptr : path_.c_str(); }
+    const char* Leaf() const;
+
+private:
+    std::string path_;
+};
+
+class BEntry {
+public:
+    // With `traverse` false the entry is the one named, even when it is a symbolic link.
+    explicit BEntry(const entry_ref* ref, bool traverse = false);
+
+    status_t InitCheck() const { return status_; }
+    status_t GetPath(BPath* path) const;
+    bool Exists() const;
+
+private:
+    std::string path_;
+    status_t status_;
+};

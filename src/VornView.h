@@ -1,0 +1,96 @@
+// The game view: the whole game state, the rules of play, the progress file, painting and keys.
+#pragma once
+
+#include "View.h"
+#include "VornLevels.h"
+
+// One byte per board cell. A goal under a box or the player holds that box's or player's code;
+// only the goal list `ends` remembers that the cell is a goal.
+enum CellCode : uint8 {
+    CELL_BLANK = 0,  // floor, also every cell outside the walls
+    CELL_CHUNK = 1,  // wall
+    CELL_PLAYER = 2,
+    CELL_BOX = 3,
+    CELL_END = 4,  // a goal with nothing on it
+};
+
+constexpr int kCellCount = kBoardSize * kBoardSize;
+constexpr int kMaxEnds = 40;
+constexpr int kCellSize = 20;
+
+// A board stores its cells column by column: (x, y) is element x * 20 + y, for 0 <= x, y < 20.
+constexpr int CellIndex(int x, int y) { return x * kBoardSize + y; }
+
+class VornView : public BView {
+public:
+    // Sets the initial state, then reads the progress file, which also makes the program's
+    // folder the working directory.
+    explicit VornView(BRect frame);
+    ~VornView() override;
+
+    // Platform hooks.
+    void AttachedToWindow() override;
+    void Draw(BRect updateRect) override;
+    void KeyDown(const char* bytes, int32 numBytes) override;
+
+    // Level loading and the goal test.
+    // Loads level `level` (1 <= level <= 44) into the board, the snapshot, the goal list and the
+    // counters; a level out of range asks the application to quit and loads the last text again.
+    void GetLevelData();
+    // Whether (x, y) is one of the current level's goals, whatever stands on it.
+    bool OnBox(int x, int y);
+
+    // Moves and level changes. `direction` is 'u', 'd', 'l' or 'r'; any other character is
+    // counted as a blocked move.
+    void DoMove(char direction);
+    // Both only act: DoMove has decided that the move is possible.
+    void PlayerMove(char direction);
+    void BoxMove(char direction);
+    void WinGame();
+    void StartGame();
+    void RestartLevel();
+    // Next and previous level act only during a game, within levels 1 to 44.
+    void NextLevel();
+    void PreviousLevel();
+
+    // The progress file "Level.data" in the program's folder.
+    void LoadBuffer();
+    void SaveBuffer();
+
+    // The one-slot temporary snapshot of the board, for use during a game.
+    void SaveState();
+    void LoadState();
+
+    // Cell painters, for 0 <= x, y < 20. DrawPlayer, DrawBox and DrawEnd store their code into
+    // the board before painting; DrawChunk and DrawBlank leave the board alone.
+    void DrawChunk(int x, int y);
+    void DrawPlayer(int x, int y);
+    void DrawBox(int x, int y);
+    void DrawEnd(int x, int y);
+    void DrawBlank(int x, int y);
+    // Stores the rectangle of the cell (x, y) into `rect`.
+    void GetCoords(int& x, int& y, BRect& rect);
+
+    // Screens: the whole board and status line, flushed; the status line alone, not flushed.
+    void Redraw();
+    void DrawStats();
+
+    // The game state, read by the window and by tests.
+    bool inGame;
+    CellCode board[kCellCount];
+    CellCode savedBoard[kCellCount];
+    char levelText[600];
+    char textBuffer[100];
+    int32 shownLevel;
+    int32 shownBoxesNeeded;
+    int32 shownMoves;
+    uint8 ends[kMaxEnds][2];
+    int32 playerX;
+    int32 playerY;
+    uint8 levelsCompleted[kLevelCount];
+    uint8 level;
+    uint8 boxesNeeded;
+    uint8 endCount;
+    uint32 moves;
+
+};
