@@ -1,0 +1,37 @@
+// The game's window: the menu bar with its commands, and the game view under it.
+#pragma once
+
+#include "Menu.h"
+#include "Window.h"
+
+class VornView;
+
+// A command code of four characters, the first in the most significant byte.
+constexpr uint32 CommandCode(const char (&code)[5]) {
+    return static_cast<uint32>(static_cast<uint8>(code[0])) << 24 |
+           static_cast<uint32>(static_cast<uint8>(code[1])) << 16 |
+           static_cast<uint32>(static_cast<uint8>(code[2])) << 8 |
+           static_cast<uint32>(static_cast<uint8>(code[3]));
+}
+
+constexpr uint32 GAME_NEW = CommandCode("GMnw");
+constexpr uint32 GAME_RESTART = CommandCode("GMrt");
+constexpr uint32 GAME_SAVE = CommandCode("GMsv");
+constexpr uint32 GAME_LOAD = CommandCode("GMld");
+constexpr uint32 GAME_QUIT = CommandCode("GMqt");
+constexpr uint32 HELP_ABOUT = CommandCode("HLab");
+static_assert(GAME_NEW == 0x474D6E77 && HELP_ABOUT == 0x484C6162);
+
+class VornWindow : public BWindow {
+public:
+    // Builds the menus and the game view, then shows the window.
+    VornWindow();
+    ~VornWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Closing the window ends the program.
+    bool QuitRequested() override;
+
+    VornView* gameView;
+    BMenuBar* menuBar;
+};
