@@ -46,12 +46,16 @@ void VornView::DrawBox(int x, int y) {
     board[CellIndex(x, y)] = CELL_BOX;
     const bool onGoal = OnBox(x, y);
     // Rings from the cell's edge inward, then the centre; a box on a goal is tinted red.
-    static constexpr rgb_color kPlain[] = {
-        {0, 0, 0, 255}, {40, 40, 40, 255}, {80, 80, 80, 255}, {120, 120, 120, 255},
-        {160, 160, 160, 255}};
-    static constexpr rgb_color kOnGoal[] = {
-        {200, 0, 0, 255}, {200, 40, 40, 255}, {200, 80, 80, 255}, {200, 120, 120, 255},
-        {200, 160, 160, 255}};
+    static constexpr rgb_color kPlain[] = {{0, 0, 0, 255},
+                                           {40, 40, 40, 255},
+                                           {80, 80, 80, 255},
+                                           {120, 120, 120, 255},
+                                           {160, 160, 160, 255}};
+    static constexpr rgb_color kOnGoal[] = {{200, 0, 0, 255},
+                                            {200, 40, 40, 255},
+                                            {200, 80, 80, 255},
+                                            {200, 120, 120, 255},
+                                            {200, 160, 160, 255}};
     const rgb_color* colors = onGoal ? kOnGoal : kPlain;
     BRect cell;
     GetCoords(x, y, cell);

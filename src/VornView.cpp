@@ -25,11 +25,20 @@ bool StepOf(char direction, int& dx, int& dy) {
     dx = 0;
     dy = 0;
     switch (direction) {
-        case 'u': dy = -1; return true;
-        case 'd': dy = 1; return true;
-        case 'l': dx = -1; return true;
-        case 'r': dx = 1; return true;
-        default: return false;
+        case 'u':
+            dy = -1;
+            return true;
+        case 'd':
+            dy = 1;
+            return true;
+        case 'l':
+            dx = -1;
+            return true;
+        case 'r':
+            dx = 1;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -63,8 +72,8 @@ bool WriteAll(int fd, const char* content, size_t length) {
 // leaves either the old record or the new one. Returns 0, or the errno of the failure.
 int ReplaceProgressFile(const char* content, size_t length) {
     unlink(kProgressTempFile);
-    const int fd = open(kProgressTempFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0664);
+    const int fd =
+        open(kProgressTempFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (fd < 0) return errno;
     if (!WriteAll(fd, content, length) || fsync(fd) != 0) {
         const int error = errno;
@@ -111,19 +120,36 @@ VornView::VornView(BRect frame)
 
 VornView::~VornView() = default;
 
-void VornView::AttachedToWindow() { MakeFocus(true); }
+void VornView::AttachedToWindow() {
+    MakeFocus(true);
+}
 
 void VornView::KeyDown(const char* bytes, int32 numBytes) {
     if (numBytes != 1) return;
     switch (bytes[0]) {
-        case B_LEFT_ARROW: DoMove('l'); break;
-        case B_RIGHT_ARROW: DoMove('r'); break;
-        case B_UP_ARROW: DoMove('u'); break;
-        case B_DOWN_ARROW: DoMove('d'); break;
-        case B_PAGE_UP: NextLevel(); break;
-        case B_PAGE_DOWN: PreviousLevel(); break;
-        case B_ENTER: RestartLevel(); break;
-        default: break;
+        case B_LEFT_ARROW:
+            DoMove('l');
+            break;
+        case B_RIGHT_ARROW:
+            DoMove('r');
+            break;
+        case B_UP_ARROW:
+            DoMove('u');
+            break;
+        case B_DOWN_ARROW:
+            DoMove('d');
+            break;
+        case B_PAGE_UP:
+            NextLevel();
+            break;
+        case B_PAGE_DOWN:
+            PreviousLevel();
+            break;
+        case B_ENTER:
+            RestartLevel();
+            break;
+        default:
+            break;
     }
 }
 
@@ -208,8 +234,8 @@ void VornView::BoxMove(char direction) {
 }
 
 void VornView::WinGame() {
-    (new BAlert("Congratulations", "Congratulations, you have completed the game!", "Okay",
-                nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
+    (new BAlert("Congratulations", "Congratulations, you have completed the game!", "Okay", nullptr,
+                nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
         ->Go();
     inGame = false;
     level--;
@@ -284,7 +310,9 @@ void VornView::SaveBuffer() {
     if (const int error = ReplaceProgressFile(content, length)) ReportProgressError("write", error);
 }
 
-void VornView::SaveState() { std::memcpy(savedBoard, board, sizeof board); }
+void VornView::SaveState() {
+    std::memcpy(savedBoard, board, sizeof board);
+}
 
 void VornView::LoadState() {
     boxesNeeded = 0;
@@ -338,7 +366,9 @@ void VornView::Redraw() {
     for (int x = 0; x < kBoardSize; x++) {
         for (int y = 0; y < kBoardSize; y++) {
             switch (board[CellIndex(x, y)]) {
-                case CELL_CHUNK: DrawChunk(x, y); break;
+                case CELL_CHUNK:
+                    DrawChunk(x, y);
+                    break;
                 case CELL_PLAYER:
                     // The discs leave the cell's corners showing: give them the right ground
                     // first, so that a restored position never shows a stale picture there.
@@ -349,9 +379,15 @@ void VornView::Redraw() {
                     }
                     DrawPlayer(x, y);
                     break;
-                case CELL_BOX: DrawBox(x, y); break;
-                case CELL_END: DrawEnd(x, y); break;
-                default: DrawBlank(x, y); break;
+                case CELL_BOX:
+                    DrawBox(x, y);
+                    break;
+                case CELL_END:
+                    DrawEnd(x, y);
+                    break;
+                default:
+                    DrawBlank(x, y);
+                    break;
             }
         }
     }

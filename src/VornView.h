@@ -19,7 +19,9 @@ constexpr int kMaxEnds = 40;
 constexpr int kCellSize = 20;
 
 // A board stores its cells column by column: (x, y) is element x * 20 + y, for 0 <= x, y < 20.
-constexpr int CellIndex(int x, int y) { return x * kBoardSize + y; }
+constexpr int CellIndex(int x, int y) {
+    return x * kBoardSize + y;
+}
 
 class VornView : public BView {
 public:
@@ -92,5 +94,4 @@ public:
     uint8 boxesNeeded;
     uint8 endCount;
     uint32 moves;
-
 };

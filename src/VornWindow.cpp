@@ -26,8 +26,8 @@ VornWindow::VornWindow()
     : BWindow(BRect(100, 100, 500, 540), "Kestrolan", B_TITLED_WINDOW,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE) {
     BRect bounds = Bounds();
-    menuBar = new BMenuBar(bounds, "menu_bar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW,
-                           true);
+    menuBar =
+        new BMenuBar(bounds, "menu_bar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
     AddChild(menuBar);
 
     BMenu* gameMenu = new BMenu("Game", B_ITEMS_IN_COLUMN);
@@ -55,7 +55,9 @@ VornWindow::~VornWindow() = default;
 
 void VornWindow::MessageReceived(BMessage* message) {
     switch (message->what) {
-        case GAME_NEW: gameView->StartGame(); break;
+        case GAME_NEW:
+            gameView->StartGame();
+            break;
         case GAME_RESTART:
             if (gameView->inGame) {
                 gameView->RestartLevel();
@@ -69,9 +71,14 @@ void VornWindow::MessageReceived(BMessage* message) {
         case GAME_LOAD:
             if (gameView->inGame) gameView->LoadState();
             break;
-        case GAME_QUIT: be_app->PostMessage(B_QUIT_REQUESTED); break;
-        case HELP_ABOUT: ShowAbout(); break;
-        default: break;
+        case GAME_QUIT:
+            be_app->PostMessage(B_QUIT_REQUESTED);
+            break;
+        case HELP_ABOUT:
+            ShowAbout();
+            break;
+        default:
+            break;
     }
 }
 

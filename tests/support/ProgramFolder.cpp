@@ -11,7 +11,8 @@
 #include "Application.h"
 
 ProgramFolder::ProgramFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrolan-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrolan-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     be_app->SetExecutablePath((path_ / "kestrolan").c_str());

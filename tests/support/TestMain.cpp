@@ -1,4 +1,5 @@
-// The main of every headless suite: the application object on Qt's offscreen platform, then the tests.
+// The main of every headless suite: the application object on Qt's offscreen platform, then the
+// tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
