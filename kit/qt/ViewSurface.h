@@ -6,6 +6,7 @@
 
 #include "Geometry.h"
 
+class BView;
 class ViewWidget;
 
 class ViewSurface {
@@ -13,7 +14,10 @@ public:
     ViewSurface(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 
     // Drawing side.
-    QImage image;  // exactly the view's bounds at a device pixel ratio of 1; null without B_WILL_DRAW
+    // Exactly the view's bounds, each unit image.devicePixelRatio() device pixels wide (1 for
+    // now): bounds (0, 0, 400, 420) at a ratio of 1 are 401 x 421 pixels. Opaque, white until
+    // drawn on; null without B_WILL_DRAW.
+    QImage image;
     rgb_color high{0, 0, 0, 255};
     rgb_color low{255, 255, 255, 255};
     float fontSize = 12;
@@ -27,4 +31,10 @@ public:
 
     // Windowing side: the widget that shows the image once the view is in a window.
     ViewWidget* widget = nullptr;
+};
+
+// The kit's way from a view to the state behind it (BView keeps it private).
+class ViewAccess {
+public:
+    static ViewSurface& Surface(const BView& view);
 };

@@ -1,0 +1,22 @@
+// The view's text: its one face, the width of a string, and drawing it over the image.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include "Geometry.h"
+
+// Liberation Sans at a pixel size of `size` rounded to a whole pixel (1 to 4096), grey-scale
+// smoothed, hinted vertically only so that widths are the same on every platform and scale.
+QFont ViewFont(float size);
+
+// How far the pen moves past `text` (UTF-8) in ViewFont(size).
+float TextWidth(const char* text, float size);
+
+// Draws `text` (UTF-8) in ViewFont(size) into `image` (QImage::Format_RGB32, in view units of
+// image.devicePixelRatio() device pixels). Its baseline is pixel row origin.y, the row that
+// letters stand on, and its origin the left edge of column origin.x.
+// A pixel covered by a fraction a of a glyph becomes low + (high - low) * a, whatever it held;
+// pixels that no glyph touches keep their colour.
+void PaintText(QImage& image, BPoint origin, const char* text, float size, rgb_color high,
+               rgb_color low);
