@@ -1,0 +1,215 @@
+// Writing and reading the plain-text notation.
+#include "Notation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace solver {
+
+namespace {
+
+constexpr std::string_view kMapCharacters = " #$.@*+-_";
+
+bool IsMapRow(std::string_view line) {
+    return line.find('#') != std::string_view::npos &&
+           line.find_first_not_of(kMapCharacters) == std::string_view::npos;
+}
+
+std::string_view Trimmed(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The value of a "Key: value" line, or empty when the line has another key.
+std::optional<std::string_view> Field(std::string_view line, std::string_view key) {
+    line = Trimmed(line);
+    if (line.size() <= key.size() || line[key.size()] != ':') return std::nullopt;
+    for (size_t i = 0; i < key.size(); i++) {
+        if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(key[i])) {
+            return std::nullopt;
+        }
+    }
+    return Trimmed(line.substr(key.size() + 1));
+}
+
+}  // namespace
+
+std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, int y) {
+    Board board;
+    for (int cell = 0; cell < kGridCells; cell++) {
+        board.wall[cell] =
+            CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kSide || CellY(cell) >= kSide;
+    }
+    for (size_t row = 0; row < rows.size(); row++) {
+        for (size_t column = 0; column < rows[row].size(); column++) {
+            const char c = rows[row][column];
+            if (c == ' ' || c == '-' || c == '_') continue;
+            const int cellX = x + static_cast<int>(column), cellY = y + static_cast<int>(row);
+            if (cellX < 0 || cellY < 0 || cellX >= kSide || cellY >= kSide) return std::nullopt;
+            const int cell = CellAt(cellX, cellY);
+            switch (c) {
+                case '#':
+                    board.wall[cell] = true;
+                    break;
+                case '.':
+                    board.goal[cell] = true;
+                    break;
+                case '*':
+                    board.goal[cell] = true;
+                    [[fallthrough]];
+                case '$':
+                    board.boxes.push_back(cell);
+                    break;
+                case '+':
+                    board.goal[cell] = true;
+                    [[fallthrough]];
+                case '@':
+                    if (board.player >= 0) return std::nullopt;
+                    board.player = cell;
+                    break;
+                default:
+                    return std::nullopt;
+            }
+        }
+    }
+    if (board.player < 0) return std::nullopt;
+    std::sort(board.boxes.begin(), board.boxes.end());
+    return board;
+}
+
+Map MapOfBoard(const Board& board) {
+    std::vector<std::string> rows(kSide, std::string(kSide, ' '));
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++) {
+            const int cell = CellAt(x, y);
+            const bool box = board.HasBox(cell), goal = board.goal[cell];
+            char& c = rows[y][x];
+            if (board.wall[cell])
+                c = '#';
+            else if (cell == board.player)
+                c = goal ? '+' : '@';
+            else if (box)
+                c = goal ? '*' : '$';
+            else if (goal)
+                c = '.';
+        }
+    }
+    Map map;
+    int left = kSide, top = kSide, bottom = -1;
+    for (int y = 0; y < kSide; y++) {
+        const size_t first = rows[y].find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        left = std::min(left, static_cast<int>(first));
+        top = std::min(top, y);
+        bottom = y;
+    }
+    map.x = left;
+    map.y = top;
+    for (int y = top; y <= bottom; y++) {
+        std::string row = rows[y].substr(left);
+        row.erase(row.find_last_not_of(' ') + 1);
+        map.rows.push_back(row);
+    }
+    return map;
+}
+
+std::string Lurd(const Board& board, std::string_view moves) {
+    Board position = board;
+    std::string lurd(moves);
+    for (char& letter : lurd) {
+        const int direction = DirectionOf(letter);
+        if (direction < 0) break;
+        const int next = position.player + kStep[direction];
+        if (position.HasBox(next)) {
+            ApplyPush(position, {next, direction});
+            letter = static_cast<char>(std::toupper(kMoveLetter[direction]));
+        } else {
+            if (!position.wall[next]) position.player = next;
+            letter = kMoveLetter[direction];
+        }
+    }
+    return lurd;
+}
+
+std::string ExportLevels(const std::vector<NotatedLevel>& levels) {
+    std::ostringstream out;
+    for (size_t i = 0; i < levels.size(); i++) {
+        const NotatedLevel& level = levels[i];
+        if (i > 0) out << '\n';
+        out << level.title << '\n';
+        const Map map = MapOfBoard(level.board);
+        for (const std::string& row : map.rows) out << row << '\n';
+        out << "Origin: " << map.x << ' ' << map.y << '\n';
+        if (!level.solution.empty())
+            out << "Solution: " << Lurd(level.board, level.solution) << '\n';
+    }
+    return out.str();
+}
+
+std::optional<std::vector<NotatedLevel>> ImportLevels(std::string_view text, std::string& error) {
+    std::vector<NotatedLevel> levels;
+    std::vector<std::string> lines;
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    lines.emplace_back();  // ends the last block
+
+    std::vector<std::string> block;
+    for (const std::string& line : lines) {
+        if (!Trimmed(line).empty()) {
+            block.push_back(line);
+            continue;
+        }
+        if (block.empty()) continue;
+        NotatedLevel level;
+        std::vector<std::string> rows;
+        std::optional<std::pair<int, int>> origin;
+        for (const std::string& blockLine : block) {
+            if (IsMapRow(blockLine)) {
+                std::string row = blockLine;
+                row.erase(row.find_last_not_of(' ') + 1);
+                rows.push_back(row);
+            } else if (const auto solution = Field(blockLine, "Solution")) {
+                for (char letter : *solution) {
+                    if (DirectionOf(letter) >= 0)
+                        level.solution += kMoveLetter[DirectionOf(letter)];
+                }
+            } else if (const auto place = Field(blockLine, "Origin")) {
+                std::istringstream numbers{std::string(*place)};
+                int x = 0, y = 0;
+                if (!(numbers >> x >> y)) {
+                    error = "unreadable origin \"" + blockLine + "\"";
+                    return std::nullopt;
+                }
+                origin = {x, y};
+            } else if (const auto title = Field(blockLine, "Title")) {
+                level.title = *title;
+            } else if (level.title.empty() && rows.empty()) {
+                level.title = Trimmed(blockLine);
+            }
+        }
+        block.clear();
+        if (rows.empty()) continue;  // a comment block of the file
+        if (!origin) {
+            size_t width = 0;
+            for (const std::string& row : rows) width = std::max(width, row.size());
+            origin = {(kSide - static_cast<int>(width)) / 2,
+                      (kSide - static_cast<int>(rows.size())) / 2};
+        }
+        std::optional<Board> board = BoardFromRows(rows, origin->first, origin->second);
+        if (!board) {
+            error = "level \"" + level.title +
+                    "\" does not fit the 20 x 20 grid or has no single player";
+            return std::nullopt;
+        }
+        level.board = *board;
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+}  // namespace solver

@@ -1,0 +1,338 @@
+// Best-first search over positions, with a Zobrist-hashed table of the positions seen.
+#include "Search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <queue>
+#include <random>
+
+#include "Deadlocks.h"
+#include "LowerBound.h"
+#include "Maze.h"
+#include "PackingOrder.h"
+
+namespace solver {
+
+namespace {
+
+// Fast mode trusts the bound this many times more than the pushes made so far.
+constexpr int kFastWeight = 3;
+// Each box put away against the packing order counts as this many pushes still to come.
+constexpr int kEarlyPenalty = 2;
+
+struct Node {
+    uint64_t boxHash;
+    uint32_t parent;
+    uint16_t player;    // the exact cell in optimal mode, else the first cell of its area
+    uint16_t pushFrom;  // the box's cell before the push that led here
+    uint8_t direction;
+    bool closed;
+    int32_t pushes;
+    int32_t moves;  // optimal mode only
+    int32_t bound;  // the matching bound
+    int32_t early;  // boxes put away against the packing order, fast mode only
+};
+
+struct OpenEntry {
+    int32_t primary, secondary, tertiary;
+    uint32_t node;
+    bool operator>(const OpenEntry& other) const {
+        if (primary != other.primary) return primary > other.primary;
+        if (secondary != other.secondary) return secondary > other.secondary;
+        if (tertiary != other.tertiary) return tertiary > other.tertiary;
+        return node < other.node;  // among equals, the newest first
+    }
+};
+
+class Search {
+public:
+    Search(const Board& board, SearchMode mode, const SearchBudget& budget)
+        : start_(board),
+          maze_(board),
+          packing_(ComputePackingOrder(maze_)),
+          mode_(mode),
+          budget_(budget),
+          boxCount_(static_cast<int>(board.boxes.size())) {
+        std::mt19937_64 random(0x6b657374726f6cULL);
+        for (int cell = 0; cell < kGridCells; cell++) {
+            boxKey_[cell] = random();
+            playerKey_[cell] = random();
+        }
+    }
+
+    SearchResult Run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    const uint16_t* Boxes(uint32_t node) const {
+        return &boxes_[static_cast<size_t>(node) * boxCount_];
+    }
+    uint64_t Hash(const Node& node) const { return node.boxHash ^ playerKey_[node.player]; }
+    // Fills distance_ with the player's walking distances from `from`, boxes in occupied_.
+    void Walk(int from);
+    // The first cell, reading row by row, of the area the player reaches from `from`.
+    int AreaName(int from);
+    // Where the position of `node` with boxes `boxes` sits in the table, or the empty slot
+    // where it would go.
+    size_t Slot(const Node& node, const uint16_t* boxes) const;
+    void Grow();
+    OpenEntry Entry(uint32_t index) const;
+    // Adds a position, or improves the path to one not yet expanded.
+    void Offer(const Node& node, const uint16_t* boxes);
+    void Expand(uint32_t index);
+    SearchResult Finish(SearchResult::Stop stop, int64_t solvedNode);
+
+    const Board& start_;
+    const Maze maze_;
+    const PackingOrder packing_;
+    const SearchMode mode_;
+    const SearchBudget budget_;
+    const int boxCount_;
+    std::array<uint64_t, kGridCells> boxKey_;
+    std::array<uint64_t, kGridCells> playerKey_;
+
+    std::vector<Node> nodes_;
+    std::vector<uint16_t> boxes_;
+    std::vector<uint32_t> table_;  // node index + 1, 0 for an empty slot
+    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open_;
+    size_t expanded_ = 0;
+    Clock::time_point began_;
+
+    // Scratch for one expansion.
+    BoxMap occupied_{};
+    std::array<int, kGridCells> distance_{};
+    std::array<int, kGridCells> queue_{};
+    std::array<uint32_t, kGridCells> areaSeen_{};
+    std::array<int, kGridCells> areaQueue_{};
+    uint32_t areaStamp_ = 0;
+    std::vector<uint16_t> parentBoxes_;
+    std::vector<uint16_t> childBoxes_;
+    std::vector<int> boundBoxes_;
+};
+
+void Search::Walk(int from) {
+    distance_.fill(-1);
+    int head = 0, tail = 0;
+    distance_[from] = 0;
+    queue_[tail++] = from;
+    while (head < tail) {
+        const int cell = queue_[head++];
+        for (int step : kStep) {
+            const int next = cell + step;
+            if (distance_[next] >= 0 || maze_.Wall(next) || occupied_[next]) continue;
+            distance_[next] = distance_[cell] + 1;
+            queue_[tail++] = next;
+        }
+    }
+}
+
+int Search::AreaName(int from) {
+    // A fresh stamp marks this walk's cells without clearing the array.
+    areaStamp_++;
+    int head = 0, tail = 0, first = from;
+    areaQueue_[tail++] = from;
+    areaSeen_[from] = areaStamp_;
+    while (head < tail) {
+        const int cell = areaQueue_[head++];
+        first = std::min(first, cell);
+        for (int step : kStep) {
+            const int next = cell + step;
+            if (areaSeen_[next] == areaStamp_ || maze_.Wall(next) || occupied_[next]) continue;
+            areaSeen_[next] = areaStamp_;
+            areaQueue_[tail++] = next;
+        }
+    }
+    return first;
+}
+
+size_t Search::Slot(const Node& node, const uint16_t* boxes) const {
+    const size_t mask = table_.size() - 1;
+    for (size_t slot = Hash(node) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t entry = table_[slot];
+        if (entry == 0) return slot;
+        const Node& other = nodes_[entry - 1];
+        if (other.boxHash == node.boxHash && other.player == node.player &&
+            std::equal(boxes, boxes + boxCount_, Boxes(entry - 1))) {
+            return slot;
+        }
+    }
+}
+
+void Search::Grow() {
+    std::vector<uint32_t> old(std::max<size_t>(table_.size() * 2, 1 << 16), 0);
+    old.swap(table_);
+    const size_t mask = table_.size() - 1;
+    for (uint32_t entry : old) {
+        if (entry == 0) continue;
+        size_t slot = Hash(nodes_[entry - 1]) & mask;
+        while (table_[slot] != 0) slot = (slot + 1) & mask;
+        table_[slot] = entry;
+    }
+}
+
+OpenEntry Search::Entry(uint32_t index) const {
+    const Node& node = nodes_[index];
+    if (mode_ == SearchMode::Optimal) {
+        // Every push is also a move, so the bound on pushes bounds the moves still to come.
+        return {node.pushes + node.bound, node.moves + node.bound, node.bound, index};
+    }
+    const int estimate = node.bound + kEarlyPenalty * node.early;
+    return {node.pushes + kFastWeight * estimate, estimate, 0, index};
+}
+
+void Search::Offer(const Node& node, const uint16_t* boxes) {
+    if (2 * (nodes_.size() + 1) > table_.size()) Grow();
+    const size_t slot = Slot(node, boxes);
+    if (table_[slot] != 0) {
+        Node& known = nodes_[table_[slot] - 1];
+        const bool better =
+            node.pushes < known.pushes || (mode_ == SearchMode::Optimal &&
+                                           node.pushes == known.pushes && node.moves < known.moves);
+        if (!better || known.closed) return;
+        known.parent = node.parent;
+        known.pushFrom = node.pushFrom;
+        known.direction = node.direction;
+        known.pushes = node.pushes;
+        known.moves = node.moves;
+        open_.push(Entry(table_[slot] - 1));
+        return;
+    }
+    const uint32_t index = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back(node);
+    boxes_.insert(boxes_.end(), boxes, boxes + boxCount_);
+    table_[slot] = index + 1;
+    open_.push(Entry(index));
+}
+
+void Search::Expand(uint32_t index) {
+    nodes_[index].closed = true;
+    expanded_++;
+    const Node parent = nodes_[index];
+    // A copy, since adding children may move the box store.
+    parentBoxes_.assign(Boxes(index), Boxes(index) + boxCount_);
+    const uint16_t* boxes = parentBoxes_.data();
+    for (int box = 0; box < boxCount_; box++) occupied_[boxes[box]] = true;
+    Walk(parent.player);
+
+    for (int box = 0; box < boxCount_; box++) {
+        const int from = boxes[box];
+        for (int direction = 0; direction < 4; direction++) {
+            const int step = kStep[direction];
+            const int stand = from - step, to = from + step;
+            if (distance_[stand] < 0 || maze_.Wall(to) || occupied_[to] || maze_.Dead(to)) {
+                continue;
+            }
+            occupied_[from] = false;
+            occupied_[to] = true;
+            if (!FreezeDeadlock(maze_, occupied_, to)) {
+                childBoxes_.assign(boxes, boxes + boxCount_);
+                childBoxes_[box] = static_cast<uint16_t>(to);
+                std::sort(childBoxes_.begin(), childBoxes_.end());
+                boundBoxes_.assign(childBoxes_.begin(), childBoxes_.end());
+                const int bound = MatchingBound(maze_, boundBoxes_);
+                if (bound < kUnreachable) {
+                    Node child{};
+                    child.boxHash = parent.boxHash ^ boxKey_[from] ^ boxKey_[to];
+                    child.parent = index;
+                    child.player =
+                        static_cast<uint16_t>(mode_ == SearchMode::Optimal ? from : AreaName(from));
+                    child.pushFrom = static_cast<uint16_t>(from);
+                    child.direction = static_cast<uint8_t>(direction);
+                    child.pushes = parent.pushes + 1;
+                    child.moves = parent.moves + distance_[stand] + 1;
+                    child.bound = bound;
+                    if (mode_ == SearchMode::Fast && packing_.Matters()) {
+                        child.early = packing_.Early(maze_, occupied_);
+                    }
+                    Offer(child, childBoxes_.data());
+                }
+            }
+            occupied_[to] = false;
+            occupied_[from] = true;
+        }
+    }
+    for (int box = 0; box < boxCount_; box++) occupied_[boxes[box]] = false;
+}
+
+SearchResult Search::Finish(SearchResult::Stop stop, int64_t solvedNode) {
+    SearchResult result;
+    result.stop = stop;
+    result.expanded = expanded_;
+    result.stored = nodes_.size();
+    if (solvedNode >= 0) {
+        for (int64_t node = solvedNode; node != 0; node = nodes_[node].parent) {
+            result.pushes.push_back({nodes_[node].pushFrom, nodes_[node].direction});
+        }
+        std::reverse(result.pushes.begin(), result.pushes.end());
+        result.moves = MovesForPushes(start_, result.pushes).value_or("");
+        result.optimal = mode_ == SearchMode::Optimal;
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - began_).count();
+    return result;
+}
+
+SearchResult Search::Run() {
+    began_ = Clock::now();
+    if (static_cast<int>(maze_.Goals().size()) != boxCount_ ||
+        static_cast<int>(start_.GoalCount()) != boxCount_) {
+        return Finish(SearchResult::Stop::NoSolution, -1);
+    }
+    childBoxes_.assign(start_.boxes.begin(), start_.boxes.end());
+    Node root{};
+    for (int cell : start_.boxes) {
+        root.boxHash ^= boxKey_[cell];
+        occupied_[cell] = true;
+    }
+    root.player = static_cast<uint16_t>(mode_ == SearchMode::Optimal ? start_.player
+                                                                     : AreaName(start_.player));
+    root.bound = MatchingBound(maze_, start_.boxes);
+    if (mode_ == SearchMode::Fast && packing_.Matters())
+        root.early = packing_.Early(maze_, occupied_);
+    for (int cell : start_.boxes) occupied_[cell] = false;
+    if (root.bound >= kUnreachable) return Finish(SearchResult::Stop::NoSolution, -1);
+    const std::vector<uint16_t> rootBoxes(childBoxes_);
+    Offer(root, rootBoxes.data());
+
+    while (!open_.empty()) {
+        const OpenEntry entry = open_.top();
+        open_.pop();
+        const Node& node = nodes_[entry.node];
+        // Entries left behind by a shorter path found later.
+        if (node.closed || Entry(entry.node).primary != entry.primary ||
+            Entry(entry.node).secondary != entry.secondary) {
+            continue;
+        }
+        if (node.bound == 0) return Finish(SearchResult::Stop::Solved, entry.node);
+        if (nodes_.size() >= budget_.maxStates) return Finish(SearchResult::Stop::OutOfStates, -1);
+        if ((expanded_ & 255) == 0 &&
+            std::chrono::duration<double>(Clock::now() - began_).count() > budget_.seconds) {
+            return Finish(SearchResult::Stop::OutOfTime, -1);
+        }
+        Expand(entry.node);
+    }
+    return Finish(SearchResult::Stop::NoSolution, -1);
+}
+
+}  // namespace
+
+SearchResult Solve(const Board& board, SearchMode mode, const SearchBudget& budget) {
+    return Search(board, mode, budget).Run();
+}
+
+const char* StopName(SearchResult::Stop stop) {
+    switch (stop) {
+        case SearchResult::Stop::Solved:
+            return "solved";
+        case SearchResult::Stop::NoSolution:
+            return "no solution";
+        case SearchResult::Stop::OutOfTime:
+            return "out of time";
+        case SearchResult::Stop::OutOfStates:
+            return "out of states";
+    }
+    return "?";
+}
+
+}  // namespace solver

@@ -1,0 +1,46 @@
+// The solver: a push-by-push search over box positions, within a time and state budget.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Board.h"
+
+namespace solver {
+
+enum class SearchMode {
+    // Weighted A* on the matching bound, guided by the packing order: finds a solution quickly,
+    // with no promise about its length.
+    Fast,
+    // A* on the matching bound, with the player's own cell in each state: the first solution
+    // found has the fewest pushes, and the fewest moves among those.
+    Optimal,
+};
+
+struct SearchBudget {
+    double seconds = 10;              // > 0
+    std::size_t maxStates = 2000000;  // positions stored, > 0
+};
+
+struct SearchResult {
+    enum class Stop { Solved, NoSolution, OutOfTime, OutOfStates };
+    Stop stop = Stop::NoSolution;
+    // In optimal mode, whether the solution is proven push-optimal, and move-optimal among those.
+    bool optimal = false;
+    std::vector<Push> pushes;
+    std::string moves;
+    std::size_t expanded = 0;  // positions whose pushes were generated
+    std::size_t stored = 0;    // distinct positions kept
+    double seconds = 0;
+
+    bool Solved() const { return stop == Stop::Solved; }
+};
+
+// Solves a board with as many boxes as goals; a board with fewer boxes than goals has no
+// solution, one with more is not supported and reports no solution either.
+SearchResult Solve(const Board& board, SearchMode mode, const SearchBudget& budget);
+
+const char* StopName(SearchResult::Stop stop);
+
+}  // namespace solver
