@@ -1,0 +1,262 @@
+// kestrolan-solver: solves the levels within a budget, compares with the shipped solutions,
+// plays them greedily, rates their difficulty, and exports or imports them as plain text.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Board.h"
+#include "Greedy.h"
+#include "Notation.h"
+#include "Search.h"
+#include "SolutionFile.h"
+#include "SolutionStats.h"
+#include "VornLevels.h"
+
+using namespace solver;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kestrolan-solver [options]\n"
+    "  --levels A[-B]       the levels to work on (default: all)\n"
+    "  --from PATH          read the levels from a plain-text level file instead of the game\n"
+    "  --mode fast|optimal  fast: weighted A*, any solution; optimal: a quarter of the budget\n"
+    "                       for fast, then A* for the fewest pushes, then moves (default fast)\n"
+    "  --time SECONDS       search time per level (default 10)\n"
+    "  --states N           positions stored per level and search (default 2000000)\n"
+    "  --no-search          only judge the known solutions\n"
+    "  --solutions PATH     the shipped solutions (default levels/solutions.txt of the source)\n"
+    "  --write PATH         write the solutions file again, each level's solution replaced by\n"
+    "                       one with fewer pushes, or as many and fewer moves, when found\n"
+    "  --export PATH        write the levels with their best known solutions as plain text\n";
+
+// One row of the report: the search's stop and whether it proved optimality; pushes, moves, box
+// lines, returns and boxes moved of the best known solution and whose it is; the effort; the
+// greedy player's outcome; the difficulty figure.
+constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %4s\n";
+
+struct Options {
+    int first = 1, last = 0;  // last 0: up to the last level
+    std::string from;
+    SearchMode mode = SearchMode::Fast;
+    SearchBudget budget;
+    bool search = true;
+    std::string solutions = KESTROLAN_SOURCE_DIR "/levels/solutions.txt";
+    std::string write;
+    std::string exportPath;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "kestrolan-solver: %s\n%s", message.c_str(), kUsage);
+    std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; i++) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (option == "--no-search") {
+            options.search = false;
+            continue;
+        }
+        if (i + 1 >= argc) Fail("missing value after " + option);
+        const std::string value = argv[++i];
+        try {
+            if (option == "--levels") {
+                const size_t dash = value.find('-');
+                options.first = std::stoi(value.substr(0, dash));
+                options.last =
+                    dash == std::string::npos ? options.first : std::stoi(value.substr(dash + 1));
+            } else if (option == "--from") {
+                options.from = value;
+            } else if (option == "--mode") {
+                if (value != "fast" && value != "optimal") Fail("unknown mode " + value);
+                options.mode = value == "fast" ? SearchMode::Fast : SearchMode::Optimal;
+            } else if (option == "--time") {
+                options.budget.seconds = std::stod(value);
+            } else if (option == "--states") {
+                options.budget.maxStates = std::stoul(value);
+            } else if (option == "--solutions") {
+                options.solutions = value;
+            } else if (option == "--write") {
+                options.write = value;
+            } else if (option == "--export") {
+                options.exportPath = value;
+            } else {
+                Fail("unknown option " + option);
+            }
+        } catch (const std::logic_error&) {
+            Fail("bad value " + value + " for " + option);
+        }
+    }
+    if (options.budget.seconds <= 0 || options.budget.maxStates == 0)
+        Fail("the budget must be positive");
+    return options;
+}
+
+std::vector<NotatedLevel> LoadLevels(const Options& options) {
+    if (!options.from.empty()) {
+        std::ifstream in(options.from);
+        if (!in) Fail("cannot read " + options.from);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        std::optional<std::vector<NotatedLevel>> levels = ImportLevels(text.str(), error);
+        if (!levels) Fail(options.from + ": " + error);
+        return *levels;
+    }
+    std::vector<NotatedLevel> levels;
+    for (int number = 1; number <= kLevelCount; number++) {
+        std::optional<Board> board = BoardFromLevelText(kLevelTable[number - 1].text);
+        if (!board) Fail("level " + std::to_string(number) + " of the table is malformed");
+        levels.push_back({"Kestrolan " + std::to_string(number), *board, ""});
+    }
+    return levels;
+}
+
+// Whether `candidate` beats `known`: fewer pushes, or as many and fewer moves.
+bool Better(const SolutionStats& candidate, const std::optional<SolutionStats>& known) {
+    if (!known) return true;
+    if (candidate.pushes != known->pushes) return candidate.pushes < known->pushes;
+    return candidate.moves < known->moves;
+}
+
+// The search the mode asks for; optimal mode has a fast solution to fall back on.
+SearchResult Search(const Board& board, const Options& options) {
+    if (options.mode == SearchMode::Fast) return Solve(board, SearchMode::Fast, options.budget);
+    SearchBudget quarter = options.budget;
+    quarter.seconds /= 4;
+    SearchResult fast = Solve(board, SearchMode::Fast, quarter);
+    SearchBudget rest = options.budget;
+    rest.seconds -= fast.seconds;
+    SearchResult optimal = Solve(board, SearchMode::Optimal, rest);
+    optimal.expanded += fast.expanded;
+    optimal.seconds += fast.seconds;
+    if (optimal.Solved() || !fast.Solved()) return optimal;
+    fast.expanded = optimal.expanded;
+    fast.seconds = optimal.seconds;
+    return fast;
+}
+
+std::string PerBox(const SolutionStats& stats) {
+    std::string text;
+    for (const auto& [cell, lines] : stats.linesPerBox) {
+        if (!text.empty()) text += ' ';
+        text += "(" + std::to_string(CellX(cell)) + "," + std::to_string(CellY(cell)) +
+                "):" + std::to_string(lines);
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    std::vector<NotatedLevel> levels = LoadLevels(options);
+    const int count = static_cast<int>(levels.size());
+    const int first = options.first, last = options.last == 0 ? count : options.last;
+    if (first < 1 || last > count || first > last) Fail("no such levels");
+
+    std::vector<std::string> solutions =
+        options.from.empty() ? ReadSolutions(options.solutions) : std::vector<std::string>{};
+    if (!options.from.empty()) {
+        for (const NotatedLevel& level : levels) solutions.push_back(level.solution);
+    }
+    solutions.resize(count);
+    bool improved = false;
+    for (int number = 1; number <= count; number++) {
+        if (IsValidSolution(levels[number - 1].board, solutions[number - 1])) {
+            levels[number - 1].solution = solutions[number - 1];
+        }
+    }
+
+    std::printf(kRowFormat, "level", "search", "opt", "pushes", "moves", "best", "lines", "returns",
+                "boxes", "expanded", "seconds", "greedy", "diff");
+    for (int number = first; number <= last; number++) {
+        NotatedLevel& level = levels[number - 1];
+        const Board& board = level.board;
+        std::optional<SolutionStats> shipped;
+        if (IsValidSolution(board, solutions[number - 1])) {
+            shipped = AnalyseSolution(board, solutions[number - 1]);
+        } else if (!solutions[number - 1].empty()) {
+            std::printf("level %d: the shipped solution does not replay\n", number);
+        }
+
+        std::optional<SearchResult> result;
+        std::optional<SolutionStats> own;
+        if (options.search) {
+            result = Search(board, options);
+            if (result->Solved()) {
+                if (!IsValidSolution(board, result->moves)) {
+                    std::printf("level %d: the solver's solution does not replay\n", number);
+                } else {
+                    own = AnalyseSolution(board, result->moves);
+                }
+            }
+        }
+        const char* source = "none";
+        std::optional<SolutionStats> best = shipped;
+        if (own && Better(*own, shipped)) {
+            best = own;
+            source = "own";
+            solutions[number - 1] = result->moves;
+            improved = true;
+        } else if (shipped) {
+            source = own && own->pushes == shipped->pushes && own->moves == shipped->moves
+                         ? "same"
+                         : "shipped";
+        }
+        level.solution = best ? solutions[number - 1] : "";
+
+        const GreedyResult greedy = PlayGreedy(board);
+        const auto figure = [&best](int (*get)(const SolutionStats&)) {
+            return best ? std::to_string(get(*best)) : std::string("-");
+        };
+        char seconds[32] = "-";
+        if (result) std::snprintf(seconds, sizeof seconds, "%.2f", result->seconds);
+        std::printf(kRowFormat, std::to_string(number).c_str(),
+                    result ? StopName(result->stop) : "-",
+                    result ? (result->optimal ? "yes" : "no") : "-",
+                    figure([](const SolutionStats& s) { return s.pushes; }).c_str(),
+                    figure([](const SolutionStats& s) { return s.moves; }).c_str(), source,
+                    figure([](const SolutionStats& s) { return s.boxLines; }).c_str(),
+                    figure([](const SolutionStats& s) { return s.Returns(); }).c_str(),
+                    figure([](const SolutionStats& s) { return s.boxesMoved; }).c_str(),
+                    result ? std::to_string(result->expanded).c_str() : "-", seconds,
+                    greedy.solved ? "solves" : "fails",
+                    figure([](const SolutionStats& s) { return s.Difficulty(); }).c_str());
+        if (best) std::printf("      lines per box: %s\n", PerBox(*best).c_str());
+        std::fflush(stdout);
+    }
+
+    if (!options.write.empty()) {
+        // Every line written has to replay on its own level.
+        for (int number = 1; number <= count; number++) {
+            if (!solutions[number - 1].empty() &&
+                !IsValidSolution(levels[number - 1].board, solutions[number - 1])) {
+                std::fprintf(stderr, "level %d: not writing a solution that does not replay\n",
+                             number);
+                solutions[number - 1].clear();
+            }
+        }
+        if (!WriteSolutions(options.write, solutions)) Fail("cannot write " + options.write);
+        std::printf("wrote %s%s\n", options.write.c_str(),
+                    improved ? " (with improvements)" : " (no improvement)");
+    }
+    if (!options.exportPath.empty()) {
+        std::ofstream out(options.exportPath);
+        out << ExportLevels(levels);
+        out.close();
+        if (!out) Fail("cannot write " + options.exportPath);
+        std::printf("exported %d levels to %s\n", count, options.exportPath.c_str());
+    }
+    return 0;
+}
