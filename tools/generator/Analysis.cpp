@@ -1,0 +1,116 @@
+// Level figures and checks.
+#include "Analysis.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "VornView.h"
+
+namespace gen {
+
+CellSet PlayerRegion(const Level& level) {
+    return Flood(level.player, level.wall);
+}
+
+double Openness(const CellSet& region, const CellSet& goal) {
+    int counted = 0, open = 0;
+    for (Cell c = 0; c < kCells; c++) {
+        if (!region[c] || goal[c]) continue;
+        counted++;
+        bool allIn = true;
+        for (int dy = -1; dy <= 1 && allIn; dy++) {
+            for (int dx = -1; dx <= 1 && allIn; dx++) {
+                allIn = OnBoard(c, dx, dy) && region[c + dy * kWidth + dx];
+            }
+        }
+        if (allIn) open++;
+    }
+    return counted == 0 ? 0.0 : static_cast<double>(open) / counted;
+}
+
+int GoalBlocks(const CellSet& goal) {
+    return static_cast<int>(Components(goal).size());
+}
+
+Figures Measure(const Level& level, const ReplayResult& solution) {
+    Figures figures;
+    const CellSet region = PlayerRegion(level);
+    figures.walls = static_cast<int>(level.wall.count());
+    figures.region = static_cast<int>(region.count());
+    figures.openness = Openness(region, level.goal);
+    figures.goalBlocks = GoalBlocks(level.goal);
+    figures.greedyFails = true;
+    for (int variant = 0; variant < kGreedyVariants; variant++) {
+        if (GreedySolves(level, variant)) figures.greedyFails = false;
+    }
+    figures.moves = solution.moves;
+    figures.pushes = solution.pushes;
+    const int boxes = static_cast<int>(level.box.count());
+    figures.linesPerBox = boxes == 0 ? 0 : static_cast<double>(solution.boxLines) / boxes;
+    return figures;
+}
+
+std::string FiguresLine(const Figures& figures) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "walls %3d  region %3d  open %4.1f%%  blocks %d  greedy %-6s  moves %4d  "
+                  "pushes %4d  lines/box %.2f",
+                  figures.walls, figures.region, 100 * figures.openness, figures.goalBlocks,
+                  figures.greedyFails ? "fails" : "solves", figures.moves, figures.pushes,
+                  figures.linesPerBox);
+    return line;
+}
+
+std::string CheckLevel(const Level& level, const LevelSpec& spec) {
+    const int goals = static_cast<int>(level.goal.count());
+    const int boxes = static_cast<int>(level.box.count());
+    if (level.player < 0 || level.wall[level.player] || level.box[level.player] ||
+        level.goal[level.player]) {
+        return "the player does not stand on a free floor cell";
+    }
+    if ((level.box & (level.wall | level.goal)).any() || (level.wall & level.goal).any()) {
+        return "a cell holds two things";
+    }
+    if (goals != spec.goals || boxes != spec.goals) {
+        return std::to_string(boxes) + " boxes and " + std::to_string(goals) + " goals, not " +
+               std::to_string(spec.goals);
+    }
+    if (goals > kMaxEnds) return "more goals than the game holds";
+
+    const CellSet region = PlayerRegion(level);
+    for (Cell c = 0; c < kCells; c++) {
+        const int x = XOf(c), y = YOf(c);
+        if (region[c] && (x == 0 || y == 0 || x == kWidth - 1 || y == kWidth - 1)) {
+            return "the player's region reaches the board's edge";
+        }
+    }
+    if (((level.box | level.goal) & ~region).any()) {
+        return "a box or goal lies outside the player's region";
+    }
+
+    int left = kWidth, right = -1, top = kWidth, bottom = -1;
+    const CellSet drawn = level.wall | level.goal | level.box;
+    for (Cell c = 0; c < kCells; c++) {
+        if (!drawn[c] && c != level.player) continue;
+        left = std::min(left, XOf(c));
+        right = std::max(right, XOf(c));
+        top = std::min(top, YOf(c));
+        bottom = std::max(bottom, YOf(c));
+    }
+    if (left != spec.left || top != spec.top || right - left + 1 != spec.width ||
+        bottom - top + 1 != spec.height) {
+        return "drawn area " + std::to_string(right - left + 1) + " x " +
+               std::to_string(bottom - top + 1) + " from (" + std::to_string(left) + ", " +
+               std::to_string(top) + ")";
+    }
+
+    const int walls = static_cast<int>(level.wall.count());
+    const int regionSize = static_cast<int>(region.count());
+    if (walls < kMinWalls || walls > kMaxWalls) return std::to_string(walls) + " walls";
+    if (regionSize < kMinRegion || regionSize > kMaxRegion) {
+        return "a region of " + std::to_string(regionSize) + " cells";
+    }
+    return "";
+}
+
+}  // namespace gen

@@ -1,0 +1,22 @@
+// Makes one built-in level: draws maps and scatters their boxes until a draw meets every rule
+// and the quality wanted of its place in the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Analysis.h"
+
+namespace gen {
+
+struct GeneratedLevel {
+    Level start;
+    std::string solution;
+    Figures figures;
+    int attempts = 0;  // draws made, the accepted one included
+};
+
+// Level `number` (1 <= number <= kLevelCount); the same seed always gives the same level.
+GeneratedLevel GenerateLevel(int number, std::uint64_t seed);
+
+}  // namespace gen

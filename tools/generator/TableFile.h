@@ -1,0 +1,39 @@
+// The files the generator writes and the checker reads: the level table's region of
+// src/VornLevels.cpp, and levels/solutions.txt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+struct TableEntry {
+    std::string text;  // the level's digit text, kLevelTextLength characters
+    int goalCount;
+};
+
+// The lines that stand between the markers: the table's array, one level after another, each
+// row of a map on a line of its own. Ends with a newline.
+std::string TableRegion(const std::vector<TableEntry>& entries);
+
+// The lines strictly between the line starting "// BEGIN LEVEL TABLE" and the line starting
+// "// END LEVEL TABLE" of the file's text; nothing when a marker is missing.
+std::optional<std::string> ExtractRegion(const std::string& fileText);
+
+// Replaces the region of the file at `path` by `region`, the rest of the file kept as it is.
+// Returns an empty string, or what went wrong.
+std::string WriteRegion(const std::string& path, const std::string& region);
+
+// The entries of the table in the region of the file at `path`, read from its string literals
+// and goal counts.
+std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::string& error);
+
+// One line of move letters per level.
+std::string WriteSolutions(const std::string& path, const std::vector<std::string>& solutions);
+std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, std::string& error);
+
+// The whole text of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path);
+
+}  // namespace gen

@@ -1,0 +1,144 @@
+// The level generator's command line: writes the built-in table and its solutions, or checks them.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Analysis.h"
+#include "Generator.h"
+#include "TableFile.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vorn_generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
+    "  Draws the 44 built-in levels, writes them into the level table region of FILE\n"
+    "  (default src/VornLevels.cpp) and their solutions into levels/solutions.txt.\n"
+    "  --check reads both files instead and checks every level and solution.\n";
+
+struct Options {
+    std::uint64_t seed = 1;
+    std::string table = KESTROLAN_SOURCE_DIR "/src/VornLevels.cpp";
+    std::string solutions = KESTROLAN_SOURCE_DIR "/levels/solutions.txt";
+    bool check = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--check") {
+            options.check = true;
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--table" && hasValue) {
+            options.table = argv[++i];
+        } else if (arg == "--solutions" && hasValue) {
+            options.solutions = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Figures summed over the table, for the closing report.
+struct Totals {
+    double openness = 0, maxOpenness = 0, linesPerBox = 0;
+    int boxes = 0, greedyFailsFrom4 = 0, multiBlock = 0;
+    void Add(int number, const gen::Figures& figures, int goals) {
+        openness += figures.openness;
+        maxOpenness = std::max(maxOpenness, figures.openness);
+        linesPerBox += figures.linesPerBox;
+        boxes += goals;
+        if (number >= 4 && figures.greedyFails) greedyFailsFrom4++;
+        if (figures.goalBlocks > 1) multiBlock++;
+    }
+    void Print() const {
+        std::printf(
+            "table: %d boxes, openness average %.1f%% max %.1f%%, lines/box average %.2f, "
+            "greedy fails on %d of levels 4-%d, %d maps with several goal blocks\n",
+            boxes, 100 * openness / kLevelCount, 100 * maxOpenness, linesPerBox / kLevelCount,
+            greedyFailsFrom4, kLevelCount, multiBlock);
+    }
+};
+
+int Generate(const Options& options) {
+    std::vector<gen::TableEntry> entries;
+    std::vector<std::string> solutions;
+    Totals totals;
+    for (int number = 1; number <= kLevelCount; number++) {
+        const auto began = std::chrono::steady_clock::now();
+        const gen::GeneratedLevel level = gen::GenerateLevel(number, options.seed);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        std::printf("level %2d  %6.2f s  %s  (draw %d)\n", number, took.count(),
+                    gen::FiguresLine(level.figures).c_str(), level.attempts);
+        std::fflush(stdout);
+        entries.push_back({gen::LevelText(level.start), gen::kLevelSpecs[number - 1].goals});
+        solutions.push_back(level.solution);
+        totals.Add(number, level.figures, gen::kLevelSpecs[number - 1].goals);
+    }
+    totals.Print();
+    std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
+    if (error.empty()) error = gen::WriteSolutions(options.solutions, solutions);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const Options& options) {
+    std::string error;
+    const auto entries = gen::ReadTable(options.table, error);
+    const auto solutions = entries ? gen::ReadSolutions(options.solutions, error) : std::nullopt;
+    if (!entries || !solutions) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (entries->size() != kLevelCount || solutions->size() != kLevelCount) {
+        std::fprintf(stderr, "%zu levels and %zu solutions, not %d of each\n", entries->size(),
+                     solutions->size(), kLevelCount);
+        return 1;
+    }
+    int failures = 0;
+    Totals totals;
+    for (int number = 1; number <= kLevelCount; number++) {
+        const gen::TableEntry& entry = (*entries)[number - 1];
+        const gen::LevelSpec& spec = gen::kLevelSpecs[number - 1];
+        std::string problem;
+        const auto level = gen::ParseLevelText(entry.text, problem);
+        gen::ReplayResult replay;
+        if (level && entry.goalCount != spec.goals) {
+            problem = "goal count " + std::to_string(entry.goalCount);
+        } else if (level) {
+            problem = gen::CheckLevel(*level, spec);
+        }
+        if (level && problem.empty()) {
+            replay = gen::Replay(*level, (*solutions)[number - 1]);
+            if (!replay.error.empty()) problem = "solution: " + replay.error;
+        }
+        if (!problem.empty()) {
+            std::printf("level %2d  FAILS: %s\n", number, problem.c_str());
+            failures++;
+            continue;
+        }
+        const gen::Figures figures = gen::Measure(*level, replay);
+        std::printf("level %2d  ok  %s\n", number, gen::FiguresLine(figures).c_str());
+        totals.Add(number, figures, spec.goals);
+    }
+    if (failures == 0) totals.Print();
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    return options.check ? Check(options) : Generate(options);
+}
