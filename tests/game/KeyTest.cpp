@@ -26,7 +26,9 @@ TEST_P(KeyTest, ActsOnSingleBytesOnly) {
     view.KeyDown(row.bytes.c_str(), static_cast<int32>(row.bytes.size()));
     EXPECT_EQ(view.level, row.level);
     EXPECT_EQ(view.moves, row.moves);
-    if (row.moves != 0) EXPECT_EQ(view.playerX, row.playerX);
+    if (row.moves != 0) {
+        EXPECT_EQ(view.playerX, row.playerX);
+    }
     EXPECT_EQ(view.inGame, row.inGame) << "no key starts or ends a game";
 }
 
@@ -53,7 +55,7 @@ TEST_F(GameTest, ArrowsMoveInTheirDirection) {
     } arrows[] = {
         {B_LEFT_ARROW, -1, 0}, {B_RIGHT_ARROW, 1, 0}, {B_UP_ARROW, 0, -1}, {B_DOWN_ARROW, 0, 1}};
     for (const auto& arrow : arrows) {
-        PlaceBoard(view, {"#####", "#   #", "# @ #", "#   #", "#####"});
+        PlaceBoard(view, {"#####", "#   #", "# @ #", "#   #", "#$ .#", "#####"});
         const char bytes[2] = {arrow.byte, 0};
         view.KeyDown(bytes, 1);
         EXPECT_EQ(view.playerX, 2 + arrow.dx);

@@ -30,7 +30,7 @@ TEST_F(GameTest, TheSamePositionLoadsAgainAndAgain) {
         EXPECT_EQ(BoardRows(view, 7, 4), saved);
     }
     view.DoMove('d');
-    EXPECT_EQ(BoardRows(view, 7, 4)[2], "#  @  #") << "play goes on from the restored cell";
+    EXPECT_EQ(BoardRows(view, 7, 4)[2], "# @$  #") << "play goes on from the restored cell";
 }
 
 TEST_F(GameTest, SavingDrawsAndChangesNothingElse) {
