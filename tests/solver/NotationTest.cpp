@@ -1,0 +1,109 @@
+// The plain-text notation: the exact text written, what reading accepts and refuses, and the
+// round trip of every level of the table with its solution.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "SolutionFile.h"
+#include "TinyBoard.h"
+#include "VornLevels.h"
+
+namespace {
+
+using solver::NotatedLevel;
+
+TEST(Notation, WritesCroppedMapsWithOriginAndLurdSolution) {
+    const std::optional<solver::Board> corridor =
+        solver::BoardFromRows({"  ####", "###  #", "#@$ .#", "######"}, 3, 2);
+    const std::optional<solver::Board> onGoals =
+        solver::BoardFromRows({"#####", "#+*$#", "#  .#", "#####"}, 0, 0);
+    ASSERT_TRUE(corridor && onGoals);
+    const std::string text = solver::ExportLevels({
+        {"Kestrolan 1", *corridor, "rr"},
+        {"Kestrolan 2", *onGoals, ""},
+    });
+    EXPECT_EQ(text,
+              "Kestrolan 1\n"
+              "  ####\n"
+              "###  #\n"
+              "#@$ .#\n"
+              "######\n"
+              "Origin: 3 2\n"
+              "Solution: RR\n"
+              "\n"
+              "Kestrolan 2\n"
+              "#####\n"
+              "#+*$#\n"
+              "#  .#\n"
+              "#####\n"
+              "Origin: 0 0\n");
+}
+
+TEST(Notation, ReadsWhatOtherProgramsWrite) {
+    std::string error;
+    const auto levels = solver::ImportLevels(
+        "A collection's own comment\r\n"
+        "\r\n"
+        "Title: First\r\n"
+        "#####\r\n"
+        "#@$.#   \r\n"
+        "#####\r\n"
+        "Author: someone\r\n"
+        "Solution: R\r\n"
+        "\n\n"
+        "Second\n"
+        "#######\n"
+        "#@-$-.#\n"
+        "#######\n",
+        error);
+    ASSERT_TRUE(levels) << error;
+    ASSERT_EQ(levels->size(), 2u);
+    EXPECT_EQ((*levels)[0].title, "First");
+    EXPECT_EQ((*levels)[0].solution, "r");
+    // Without an origin the map is centred on the grid.
+    EXPECT_EQ((*levels)[0].board, *solver::BoardFromRows({"#####", "#@$.#", "#####"}, 7, 8));
+    EXPECT_EQ((*levels)[1].title, "Second");
+    EXPECT_EQ((*levels)[1].board, *solver::BoardFromRows({"#######", "#@ $ .#", "#######"}, 6, 8));
+}
+
+TEST(Notation, RefusesMapsItCannotPlace) {
+    const char* cases[] = {
+        "Two players\n#####\n#@$@#\n#.  #\n#####\n",
+        "No player\n#####\n# $.#\n#####\n",
+        "Too wide\n######################\n#@$.                 #\n######################\n",
+        "Off the grid\n#####\n#@$.#\n#####\nOrigin: 17 0\n",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(solver::ImportLevels(text, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(Notation, EveryLevelOfTheTableSurvivesTheRoundTrip) {
+    const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
+    const std::vector<std::string> shipped =
+        solver::ReadSolutions(std::string(source ? source : ".") + "/levels/solutions.txt");
+    std::vector<NotatedLevel> levels;
+    for (int number = 1; number <= kLevelCount; number++) {
+        SCOPED_TRACE(number);
+        const std::optional<solver::Board> board =
+            solver::BoardFromLevelText(kLevelTable[number - 1].text);
+        ASSERT_TRUE(board);
+        EXPECT_EQ(solver::LevelTextFromBoard(*board), kLevelTable[number - 1].text);
+        const std::string solution =
+            number <= static_cast<int>(shipped.size()) ? shipped[number - 1] : "";
+        levels.push_back({"Kestrolan " + std::to_string(number), *board, solution});
+    }
+    // Boxes and the player on goals, which the table never starts with.
+    levels.push_back({"On goals", TinyBoard({"######", "# $+*#", "#    #", "######"}), "dllur"});
+
+    std::string error;
+    const auto read = solver::ImportLevels(solver::ExportLevels(levels), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, levels);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The matching bound and the optimal search against a brute-force search of every move, on tiny
+// boards; fast mode's solutions replay; boards without a solution are found out.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <queue>
+
+#include "LowerBound.h"
+#include "Search.h"
+#include "TinyBoard.h"
+
+namespace {
+
+using solver::Board;
+
+struct Cost {
+    int pushes, moves;
+    auto operator<=>(const Cost&) const = default;
+};
+
+// The fewest pushes, and the fewest moves among those, by Dijkstra's algorithm over every
+// position of player and boxes, one move at a time; empty when the board cannot be solved.
+std::optional<Cost> BruteForceOptimum(const Board& start) {
+    using Position = std::vector<int>;  // the player, then the sorted boxes
+    const auto positionOf = [](const Board& board) {
+        Position position{board.player};
+        position.insert(position.end(), board.boxes.begin(), board.boxes.end());
+        return position;
+    };
+    std::map<Position, Cost> best;
+    using Entry = std::pair<Cost, Position>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    best[positionOf(start)] = {0, 0};
+    open.push({{0, 0}, positionOf(start)});
+    Board board = start;
+    while (!open.empty()) {
+        const auto [cost, position] = open.top();
+        open.pop();
+        if (best[position] < cost) continue;
+        board.player = position[0];
+        board.boxes.assign(position.begin() + 1, position.end());
+        if (board.Solved()) return cost;
+        for (int direction = 0; direction < 4; direction++) {
+            const int step = solver::kStep[direction];
+            Board next = board;
+            Cost nextCost{cost.pushes, cost.moves + 1};
+            if (board.wall[board.player + step]) continue;
+            if (board.HasBox(board.player + step)) {
+                const int beyond = board.player + 2 * step;
+                if (board.wall[beyond] || board.HasBox(beyond)) continue;
+                solver::ApplyPush(next, {board.player + step, direction});
+                nextCost.pushes++;
+            } else {
+                next.player += step;
+            }
+            const Position nextPosition = positionOf(next);
+            const auto known = best.find(nextPosition);
+            if (known != best.end() && known->second <= nextCost) continue;
+            best[nextPosition] = nextCost;
+            open.push({nextCost, nextPosition});
+        }
+    }
+    return std::nullopt;
+}
+
+struct TinyCase {
+    const char* what;
+    std::vector<std::string> rows;
+};
+
+const TinyCase kSolvable[] = {
+    {"one push", {"#####", "#@$.#", "#####"}},
+    {"two boxes, two goals in a row", {"#######", "#     #", "# $$  #", "#@ ..##", "#######"}},
+    {"boxes on both sides of the player",
+     {"  ####  ", "###  ###", "#  $ $ #", "# .@.  #", "########"}},
+    {"the box must go round a wall",
+     {"#######", "#.    #", "## # ##", "#  $  #", "#   @ #", "#######"}},
+    {"three boxes in a small room", {"#######", "#.  . #", "# $$$ #", "#@ .  #", "#######"}},
+    {"a goal behind a box", {"#######", "##  . #", "# $$ ##", "# @ . #", "#######"}},
+};
+
+TEST(MatchingBound, NeverExceedsTheFewestPushes) {
+    for (const TinyCase& c : kSolvable) {
+        SCOPED_TRACE(c.what);
+        const Board board = TinyBoard(c.rows);
+        const std::optional<Cost> optimum = BruteForceOptimum(board);
+        ASSERT_TRUE(optimum.has_value());
+        const solver::Maze maze(board);
+        EXPECT_LE(solver::MatchingBound(maze, board.boxes), optimum->pushes);
+    }
+}
+
+TEST(MatchingBound, AssignmentMatchesEveryPermutationTried) {
+    // Random rectangular cost matrices, rows <= columns, against all injective choices.
+    std::srand(7);
+    for (int trial = 0; trial < 200; trial++) {
+        const int rows = 1 + trial % 5, columns = rows + trial % 3;
+        std::vector<int> cost(rows * columns);
+        for (int& entry : cost) entry = std::rand() % 20;
+        std::vector<int> choice(columns);
+        for (int j = 0; j < columns; j++) choice[j] = j;
+        long best = -1;
+        do {
+            long total = 0;
+            for (int i = 0; i < rows; i++) total += cost[i * columns + choice[i]];
+            if (best < 0 || total < best) best = total;
+        } while (std::next_permutation(choice.begin(), choice.end()));
+        SCOPED_TRACE(trial);
+        EXPECT_EQ(solver::MinimumAssignment(cost, rows, columns), best);
+    }
+}
+
+TEST(Search, OptimalModeFindsTheFewestPushesThenMoves) {
+    for (const TinyCase& c : kSolvable) {
+        SCOPED_TRACE(c.what);
+        const Board board = TinyBoard(c.rows);
+        const std::optional<Cost> optimum = BruteForceOptimum(board);
+        ASSERT_TRUE(optimum.has_value());
+        const solver::SearchResult result = solver::Solve(board, solver::SearchMode::Optimal, {});
+        ASSERT_TRUE(result.Solved());
+        EXPECT_TRUE(result.optimal);
+        EXPECT_TRUE(solver::IsValidSolution(board, result.moves)) << result.moves;
+        EXPECT_EQ(static_cast<int>(result.pushes.size()), optimum->pushes);
+        EXPECT_EQ(static_cast<int>(result.moves.size()), optimum->moves);
+    }
+}
+
+TEST(Search, FastModeFindsSolutionsThatReplay) {
+    for (const TinyCase& c : kSolvable) {
+        SCOPED_TRACE(c.what);
+        const Board board = TinyBoard(c.rows);
+        const solver::SearchResult result = solver::Solve(board, solver::SearchMode::Fast, {});
+        ASSERT_TRUE(result.Solved());
+        EXPECT_TRUE(solver::IsValidSolution(board, result.moves)) << result.moves;
+    }
+}
+
+TEST(Search, BoardsWithoutSolutionRunOutOfPositions) {
+    const TinyCase cases[] = {
+        {"a box in a corner", {"#####", "#$  #", "# @.#", "#####"}},
+        {"two boxes for one goal bay", {"#######", "#@$ $ #", "##.####", "##.####", "#######"}},
+        {"more goals than boxes", {"######", "#@$..#", "######"}},
+    };
+    for (const TinyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Board board = TinyBoard(c.rows);
+        ASSERT_FALSE(BruteForceOptimum(board).has_value());
+        for (const solver::SearchMode mode :
+             {solver::SearchMode::Fast, solver::SearchMode::Optimal}) {
+            EXPECT_EQ(solver::Solve(board, mode, {}).stop, solver::SearchResult::Stop::NoSolution);
+        }
+    }
+}
+
+TEST(Search, StopsAtTheStateBudget) {
+    const Board board = TinyBoard(kSolvable[4].rows);
+    const solver::SearchResult result =
+        solver::Solve(board, solver::SearchMode::Optimal, {.seconds = 10, .maxStates = 5});
+    EXPECT_EQ(result.stop, solver::SearchResult::Stop::OutOfStates);
+    EXPECT_LE(result.stored, 5u + 4 * 3);
+}
+
+}  // namespace
