@@ -2,6 +2,10 @@
 #include "Alert.h"
 
 #include "Application.h"
+#include "Window.h"
+#include "qt/AlertPanel.h"
+#include "qt/KitQueue.h"
+#include "qt/WindowWidget.h"
 
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
                const char* button2, button_width width, alert_type type)
@@ -13,10 +17,17 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 }
 BAlert::~BAlert() = default;
 int32 BAlert::Go() {
-    int32 index = 0;
-    if (be_app && be_app->GetAlertResponder()) index = be_app->GetAlertResponder()(*this);
+    KitQueue* queue = KitQueue::Instance();
+    queue->BeginModal();
+    // A copy: the responder may set another one while it runs.
+    const BApplication::AlertResponder responder = be_app->GetAlertResponder();
+    const int32 pressed = responder ? responder(*this) : RunAlertPanel(*this);
+    queue->EndModal();
+    // The panel covered the windows: every view is drawn again, after the message that opened
+    // the panel has been handled, so that the drawing shows what that message went on to change.
+    for (BWindow* window : queue->Windows()) WindowAccess::Widget(*window).RequestDrawAll();
     delete this;
-    return index;
+    return pressed;
 }
 const char* BAlert::Title() const {
     return title_.c_str();

@@ -1,53 +1,130 @@
 // The application object: the Qt application behind it, its loop and its quit sequence.
 #include "Application.h"
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QEventLoop>
+#include <climits>
+
+#include "Window.h"
+#include "qt/DisplayCheck.h"
+#include "qt/KitQueue.h"
 
 BApplication* be_app = nullptr;
 
+namespace {
+
+std::string RunningExecutable() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+}  // namespace
+
 class ApplicationCore {
 public:
-    int argc = 1;
-    char name[16] = "kestrolan";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> qt;
+    explicit ApplicationCore(const char* signature)
+        : signature(signature ? signature : ""), executable(RunningExecutable()) {
+        const size_t slash = executable.rfind('/');
+        programName = slash == std::string::npos ? executable : executable.substr(slash + 1);
+        if (programName.empty()) programName = "application";
+        arguments[0] = programName.data();
+    }
+
     std::string signature;
-    std::string executablePath;
-    BApplication::AlertResponder responder;
+    std::string executable;
+    std::string executableOverride;  // set through the test seam
+    std::string programName;
+    // QApplication keeps references to these for its whole life.
+    int argumentCount = 1;
+    char* arguments[2] = {nullptr, nullptr};
+
+    std::unique_ptr<QApplication> qt;
+    std::unique_ptr<KitQueue> queue;
+    BApplication::AlertResponder alertResponder;
+    QEventLoop* loop = nullptr;  // while Run() runs
+    bool quitting = false;       // from the end of a quit sequence until Run() returns
 };
 
-BApplication::BApplication(const char* signature) : core_(std::make_unique<ApplicationCore>()) {
+BApplication::BApplication(const char* signature)
+    : core_(std::make_unique<ApplicationCore>(signature)) {
+    ExitUnlessDisplayAvailable(core_->programName.c_str());
     be_app = this;
-    core_->signature = signature ? signature : "";
-    core_->qt = std::make_unique<QApplication>(core_->argc, core_->argv);
+    core_->qt = std::make_unique<QApplication>(core_->argumentCount, core_->arguments);
+    // The application decides when it ends: windows closing do not end it on their own.
+    core_->qt->setQuitOnLastWindowClosed(false);
+    core_->queue = std::make_unique<KitQueue>();
 }
+
 BApplication::~BApplication() {
+    core_->queue->DeleteAllWindows();
+    core_->queue.reset();
+    core_->qt.reset();
     be_app = nullptr;
 }
+
 thread_id BApplication::Run() {
-    return 0;
+    QEventLoop loop;
+    core_->loop = &loop;
+    loop.exec();
+    core_->loop = nullptr;
+    core_->quitting = false;
+    return static_cast<thread_id>(getpid());
 }
+
 bool BApplication::QuitRequested() {
     return true;
 }
-void BApplication::Quit() {}
+
+void BApplication::Quit() {
+    for (BWindow* window : std::vector<BWindow*>(core_->queue->Windows())) window->Quit();
+    if (core_->loop != nullptr) {
+        core_->quitting = true;
+        core_->loop->quit();
+    }
+}
+
+void BApplication::DispatchMessage(BMessage* message) {
+    if (message->what != B_QUIT_REQUESTED) {
+        MessageReceived(message);
+        return;
+    }
+    if (core_->quitting || !QuitRequested()) return;
+    bool windowsAgree = true;
+    for (BWindow* window : std::vector<BWindow*>(core_->queue->Windows())) {
+        if (!window->QuitRequested()) {
+            windowsAgree = false;
+            break;
+        }
+    }
+    // Windows asked whether they may close often ask the application to quit in turn: those
+    // requests belong to this same sequence.
+    core_->queue->Drop(this, B_QUIT_REQUESTED);
+    if (windowsAgree) Quit();
+}
+
 status_t BApplication::GetAppInfo(app_info* info) const {
-    info->ref.path = core_->executablePath;
+    if (info == nullptr) return B_BAD_VALUE;
+    info->ref.path =
+        core_->executableOverride.empty() ? core_->executable : core_->executableOverride;
     info->signature = core_->signature;
     return B_OK;
 }
+
 const char* BApplication::Signature() const {
     return core_->signature.c_str();
 }
+
 void BApplication::SetExecutablePath(const char* path) {
-    core_->executablePath = path;
+    core_->executableOverride = path ? path : "";
 }
+
 void BApplication::SetAlertResponder(AlertResponder responder) {
-    core_->responder = std::move(responder);
+    core_->alertResponder = std::move(responder);
 }
+
 const BApplication::AlertResponder& BApplication::GetAlertResponder() const {
-    return core_->responder;
-}
-void BApplication::DispatchMessage(BMessage* message) {
-    BLooper::DispatchMessage(message);
+    return core_->alertResponder;
 }

@@ -1,19 +1,84 @@
-// Paths and entries: lexical path folding, parents and leaves, and links resolved on request.
+// Paths and entries: lexical folding of absolute paths, parents and leaves, links resolved on
+// request.
 #include "Storage.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// "/a//b/./c/../d" becomes "/a/b/d"; ".." at the root stays at the root.
+std::string Folded(const std::string& path) {
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string component = path.substr(start, end - start);
+        if (component == "..") {
+            if (!components.empty()) components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            components.push_back(component);
+        }
+        start = end + 1;
+    }
+    std::string folded;
+    for (const std::string& component : components) folded += "/" + component;
+    return folded.empty() ? "/" : folded;
+}
+
+}  // namespace
+
 status_t BPath::SetTo(const char* path) {
-    path_ = path ? path : "";
+    path_.clear();
+    if (path == nullptr || path[0] != '/') return B_BAD_VALUE;
+    path_ = Folded(path);
     return B_OK;
 }
-status_t BPath::GetParent(BPath*) const {
-    return B_ERROR;
+
+status_t BPath::GetParent(BPath* parent) const {
+    if (parent == nullptr) return B_BAD_VALUE;
+    if (path_.empty()) return B_NO_INIT;
+    if (path_ == "/") {
+        parent->path_.clear();
+        return B_ERROR;
+    }
+    const size_t slash = path_.rfind('/');
+    // `parent` may be this very path.
+    parent->path_ = slash == 0 ? "/" : path_.substr(0, slash);
+    return B_OK;
 }
+
 const char* BPath::Leaf() const {
-    return nullptr;
+    if (path_.empty()) return nullptr;
+    return path_.c_str() + path_.rfind('/') + 1;
 }
-BEntry::BEntry(const entry_ref* ref, bool) : path_(ref ? ref->path : ""), status_(B_OK) {}
+
+BEntry::BEntry(const entry_ref* ref, bool traverse) : status_(B_BAD_VALUE) {
+    if (ref == nullptr || ref->path.empty() || ref->path[0] != '/') return;
+    if (traverse) {
+        char resolved[PATH_MAX];
+        if (realpath(ref->path.c_str(), resolved) == nullptr) {
+            status_ = B_ERROR;
+            return;
+        }
+        path_ = resolved;
+    } else {
+        path_ = Folded(ref->path);
+    }
+    status_ = B_OK;
+}
+
 status_t BEntry::GetPath(BPath* path) const {
+    if (path == nullptr) return B_BAD_VALUE;
+    if (status_ != B_OK) return status_;
     return path->SetTo(path_.c_str());
 }
+
 bool BEntry::Exists() const {
-    return true;
+    struct stat info;
+    return status_ == B_OK && lstat(path_.c_str(), &info) == 0;
 }

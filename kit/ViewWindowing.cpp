@@ -1,12 +1,31 @@
 // BView's windowing side: its window, the focus, and how its image reaches the screen.
 #include "View.h"
+#include "Window.h"
+#include "qt/ViewSurface.h"
+#include "qt/ViewWidget.h"
+#include "qt/WindowWidget.h"
 
-void BView::Sync() const {}
-void BView::Invalidate() {}
-void BView::MakeFocus(bool) {}
-bool BView::IsFocus() const {
-    return false;
+void BView::Sync() const {
+    if (surface_->widget != nullptr) surface_->widget->repaint();
 }
+
+void BView::Invalidate() {
+    if (surface_->widget != nullptr) surface_->widget->RequestDraw();
+}
+
+void BView::MakeFocus(bool focus) {
+    if (window_ == nullptr) return;
+    if (focus) {
+        WindowAccess::Widget(*window_).SetFocusView(this);
+    } else if (IsFocus()) {
+        WindowAccess::Widget(*window_).SetFocusView(nullptr);
+    }
+}
+
+bool BView::IsFocus() const {
+    return window_ != nullptr && window_->CurrentFocus() == this;
+}
+
 BWindow* BView::Window() const {
     return window_;
 }

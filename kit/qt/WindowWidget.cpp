@@ -1,0 +1,206 @@
+// The top-level widget behind a BWindow: its frame, its menu bar, its view widgets and the focus.
+#include "WindowWidget.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <algorithm>
+#include <cctype>
+
+#include "InterfaceDefs.h"
+#include "Menu.h"
+#include "View.h"
+#include "ViewSurface.h"
+#include "ViewWidget.h"
+
+namespace {
+
+// Pressing and releasing Alt would otherwise move the keyboard into the menu bar, away from the
+// view that has the focus.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Labels are shown as given: an ampersand is not a mnemonic marker.
+QString MenuLabel(const char* label) {
+    return QString::fromUtf8(label).replace('&', "&&");
+}
+
+QKeySequence ShortcutOf(const BMenuItem& item) {
+    uint32 modifiers = 0;
+    const char shortcut = item.Shortcut(&modifiers);
+    if (shortcut == 0) return {};
+    int combination = Qt::CTRL | std::toupper(static_cast<unsigned char>(shortcut));
+    if (modifiers & B_SHIFT_KEY) combination |= Qt::SHIFT;
+    if (modifiers & B_OPTION_KEY) combination |= Qt::ALT;
+    // Control is the command key already; the platform's separate Control key is Qt's Meta.
+    if (modifiers & B_CONTROL_KEY) combination |= Qt::META;
+    return QKeySequence(combination);
+}
+
+bool MenuTreeHolds(const BMenu& tree, const BMenu* menu) {
+    if (&tree == menu) return true;
+    for (int32 i = 0; i < tree.CountItems(); i++) {
+        const BMenu* submenu = tree.ItemAt(i)->Submenu();
+        if (submenu != nullptr && MenuTreeHolds(*submenu, menu)) return true;
+    }
+    return false;
+}
+
+BRect RectOf(const QRect& rect) {
+    return BRect(rect.left(), rect.top(), rect.right(), rect.bottom());
+}
+
+int Span(float distance) {
+    return static_cast<int>(distance) + 1;
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(BWindow* window, BRect frame, const char* title, uint32 flags)
+    : window_(window),
+      title_(title ? title : ""),
+      requestedFrame_(frame),
+      fixedSize_(flags & B_NOT_RESIZABLE) {
+    Qt::WindowFlags hints = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    if (!(flags & B_NOT_ZOOMABLE)) hints |= Qt::WindowMaximizeButtonHint;
+    if (!(flags & B_NOT_CLOSABLE)) hints |= Qt::WindowCloseButtonHint;
+    setWindowFlags(hints);
+    setWindowTitle(QString::fromUtf8(title_.c_str()));
+    move(static_cast<int>(frame.left), static_cast<int>(frame.top));
+    Layout();
+}
+
+WindowWidget::~WindowWidget() {
+    for (ViewWidget* view : views_) ViewAccess::Surface(*view->View()).widget = nullptr;
+}
+
+BRect WindowWidget::ContentFrame() const {
+    return RectOf(geometry());
+}
+
+void WindowWidget::SetMenuBar(BMenuBar* bar) {
+    menuBarView_ = bar;
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->setFocusPolicy(Qt::NoFocus);
+    auto* style = new MenuBarStyle;
+    style->setParent(menuBar_);
+    menuBar_->setStyle(style);
+    if (isVisible()) menuBar_->show();
+    RebuildMenus();
+}
+
+void WindowWidget::AddView(BView* view) {
+    auto* widget = new ViewWidget(view, this);
+    views_.push_back(widget);
+    Layout();
+    if (isVisible()) {
+        widget->show();
+        widget->RequestDraw();
+    }
+}
+
+void WindowWidget::MenuChanged(const BMenu* menu) {
+    if (menuBarView_ != nullptr && MenuTreeHolds(*menuBarView_, menu)) RebuildMenus();
+}
+
+void WindowWidget::RequestDrawAll() {
+    for (ViewWidget* view : views_) view->RequestDraw();
+}
+
+void WindowWidget::SetFocusView(BView* view) {
+    focus_ = view;
+    if (view == nullptr) {
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        return;
+    }
+    const auto found = std::find_if(views_.begin(), views_.end(),
+                                    [view](ViewWidget* widget) { return widget->View() == view; });
+    if (found != views_.end()) (*found)->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowWidget::CloseForGood() {
+    closingForGood_ = true;
+    close();
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    if (closingForGood_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    window_->PostMessage(B_QUIT_REQUESTED);
+}
+
+bool WindowWidget::focusNextPrevChild(bool) {
+    return false;
+}
+
+void WindowWidget::RebuildMenus() {
+    menuBar_->clear();
+    qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+
+    // Fills `target`, the bar or one of its menus, with the entries of `menu`.
+    auto fill = [this](auto& self, QWidget* target, const BMenu& menu) -> void {
+        for (int32 i = 0; i < menu.CountItems(); i++) {
+            const BMenuItem* item = menu.ItemAt(i);
+            if (item->IsSeparator()) {
+                auto* separator = new QAction(target);
+                separator->setSeparator(true);
+                target->addAction(separator);
+            } else if (const BMenu* submenu = item->Submenu()) {
+                auto* qtMenu = new QMenu(MenuLabel(item->Label()), target);
+                self(self, qtMenu, *submenu);
+                target->addAction(qtMenu->menuAction());
+            } else {
+                auto* action = new QAction(MenuLabel(item->Label()), target);
+                action->setShortcut(ShortcutOf(*item));
+                connect(action, &QAction::triggered, this,
+                        [this, item] { window_->PostMessage(item->Message()); });
+                target->addAction(action);
+            }
+        }
+    };
+    fill(fill, menuBar_, *menuBarView_);
+    Layout();
+}
+
+void WindowWidget::Layout() {
+    const int width = Span(requestedFrame_.Width());
+    int barHeight = 0;
+    if (menuBar_ != nullptr) {
+        barHeight = menuBar_->heightForWidth(width);
+        if (barHeight <= 0) barHeight = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, width, barHeight);
+        ViewAccess::Surface(*menuBarView_).frame = BRect(0, 0, width - 1, barHeight - 1);
+    }
+
+    // Every view moves down by the same amount, so that they keep their places to each other.
+    int shift = 0;
+    for (ViewWidget* view : views_) {
+        shift = std::max(shift, barHeight - static_cast<int>(view->RequestedFrame().top));
+    }
+    for (ViewWidget* view : views_) {
+        const BRect frame = view->RequestedFrame().OffsetToCopy(view->RequestedFrame().left,
+                                                                view->RequestedFrame().top + shift);
+        view->setGeometry(static_cast<int>(frame.left), static_cast<int>(frame.top),
+                          Span(frame.Width()), Span(frame.Height()));
+        ViewAccess::Surface(*view->View()).frame = frame;
+    }
+
+    const int height = Span(requestedFrame_.Height()) + shift;
+    if (fixedSize_) {
+        setFixedSize(width, height);
+    } else {
+        resize(width, height);
+    }
+}

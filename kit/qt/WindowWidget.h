@@ -1,0 +1,71 @@
+// The top-level widget behind a BWindow: its frame, its menu bar, its view widgets and the focus.
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "Geometry.h"
+#include "Window.h"
+
+class BMenu;
+class BMenuBar;
+class BView;
+class QMenuBar;
+class ViewWidget;
+
+class WindowWidget : public QWidget {
+public:
+    // `frame` is the content area in screen coordinates, edges included.
+    WindowWidget(BWindow* window, BRect frame, const char* title, uint32 flags);
+    ~WindowWidget() override;
+
+    const char* Title() const { return title_.c_str(); }
+    // The content area as it is now, in screen coordinates, edges included.
+    BRect ContentFrame() const;
+
+    // The window holds at most one menu bar; its menus are read from `bar` now and again
+    // whenever a menu of its tree changes.
+    void SetMenuBar(BMenuBar* bar);
+    void AddView(BView* view);
+    // Builds the Qt menus again when `menu` is part of this window's menu tree.
+    void MenuChanged(const BMenu* menu);
+    QMenuBar* MenuBar() const { return menuBar_; }
+
+    // Queues a Draw of every view.
+    void RequestDrawAll();
+
+    // `view` is one of this window's views, or null to leave the window without a focus.
+    void SetFocusView(BView* view);
+    BView* FocusView() const { return focus_; }
+
+    // Closes the widget for good, without asking the window.
+    void CloseForGood();
+
+protected:
+    // The close box asks the window through its queue, as a B_QUIT_REQUESTED.
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void RebuildMenus();
+    // Places the menu bar along the top and the views below it, growing the window by what the
+    // bar needs beyond the room that the views' frames leave.
+    void Layout();
+
+    BWindow* window_;
+    std::string title_;
+    BRect requestedFrame_;
+    bool fixedSize_;
+    BMenuBar* menuBarView_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<ViewWidget*> views_;
+    BView* focus_ = nullptr;
+    bool closingForGood_ = false;
+};
+
+// The kit's way from a window to the widget behind it (BWindow keeps it private).
+class WindowAccess {
+public:
+    static WindowWidget& Widget(const BWindow& window) { return *window.widget_; }
+};

@@ -1,0 +1,196 @@
+// The kit's queue: posted messages in order, alerts holding everything back, Draw scheduling,
+// quitting.
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "Alert.h"
+#include "ApplicationTestSupport.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class QueueTest : public KitTest {
+protected:
+    // A shown window with one drawing view, everything it had queued delivered.
+    LoggingWindow* ShownWindow(const char* viewName = "board") {
+        auto* window = new LoggingWindow(log);
+        view = new LoggingView(log, BRect(0, 0, 400, 440), viewName);
+        window->AddChild(view);
+        window->Show();
+        ProcessKitEvents();
+        log.calls.clear();
+        return window;
+    }
+
+    LoggingView* view = nullptr;
+};
+
+TEST_F(QueueTest, PostedMessagesArriveInOrderAfterTheOneBeingHandled) {
+    LoggingWindow* window = ShownWindow();
+    window->onMessage = [&](uint32 what) {
+        if (what != Code("frst")) return;
+        window->PostMessage(Code("scnd"));
+        BMessage third(Code("thrd"));
+        window->PostMessage(&third);
+        third.what = Code("chgd");  // the queue holds a copy
+        log.Add("first returns");
+    };
+    window->PostMessage(Code("frst"));
+    EXPECT_TRUE(log.calls.empty()) << "posting returns before the message is handled";
+    ProcessKitEvents();
+    EXPECT_EQ(log.calls, (Calls{"Message frst", "first returns", "Message scnd", "Message thrd"}));
+    EXPECT_EQ(window->PostMessage(nullptr), B_BAD_VALUE);
+}
+
+// While the panel is open a message, a key and a Draw request wait; they arrive in the order
+// they were made once the message that opened the panel has returned, and every view of every
+// window is drawn once more, after that message.
+TEST_F(QueueTest, AlertHoldsEverythingBackUntilItHasClosed) {
+    auto* other = new LoggingWindow(log, BRect(600, 100, 700, 200));
+    other->AddChild(new LoggingView(log, BRect(0, 0, 100, 100), "other"));
+    other->Show();
+    LoggingWindow* window = ShownWindow();
+
+    be_app->SetAlertResponder([&](const BAlert& alert) {
+        EXPECT_STREQ(alert.Title(), "About");
+        EXPECT_EQ(alert.CountButtons(), 2);
+        EXPECT_STREQ(alert.ButtonLabel(1), "Cool");
+        window->PostMessage(Code("wait"));
+        QTest::keyClick(WidgetOf(*view), Qt::Key_A);
+        view->Invalidate();
+        for (int turn = 0; turn < 5; turn++) ProcessKitEvents();
+        log.Add("panel closes");
+        return 1;
+    });
+    window->onMessage = [&](uint32 what) {
+        if (what != Code("alrt")) return;
+        const int32 pressed =
+            (new BAlert("About", "text", "Fine", "Cool", nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
+                ->Go();
+        log.Add("Go returned " + std::to_string(pressed));
+    };
+    window->PostMessage(Code("alrt"));
+    ProcessKitEvents();
+    EXPECT_EQ(log.calls, (Calls{"Message alrt", "panel closes", "Go returned 1", "Message wait",
+                                "Key 61", "Draw board", "Draw other"}));
+}
+
+TEST_F(QueueTest, DrawsOnFirstShowAndWhenInvalidatedButNeverToPutTheImageOnScreen) {
+    auto* window = new LoggingWindow(log);
+    view = new LoggingView(log, BRect(0, 0, 400, 440));
+    window->AddChild(view);
+    ProcessKitEvents();
+    EXPECT_TRUE(log.calls.empty()) << "a hidden window draws nothing";
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Calls calls;
+    } steps[] = {
+        {"show", [&] { window->Show(); }, {"Draw board"}},
+        {"invalidate three times",
+         [&] {
+             for (int i = 0; i < 3; i++) view->Invalidate();
+         },
+         {"Draw board"}},
+        {"sync", [&] { view->Sync(); }, {}},
+        {"repaint the widget", [&] { WidgetOf(*view)->repaint(); }, {}},
+        {"show again", [&] { window->Show(); }, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        log.calls.clear();
+        step.act();
+        ProcessKitEvents();
+        EXPECT_EQ(log.calls, step.calls);
+    }
+}
+
+// What reaches the screen is the image as it stands, without a Draw in between.
+TEST_F(QueueTest, SyncPutsTheImageOnScreen) {
+    ShownWindow();
+    view->SetHighColor({200, 0, 0, 255});
+    view->FillRect(BRect(0, 0, 9, 9));
+    view->Sync();
+    const QImage shown = WidgetOf(*view)->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(401, 441));
+    EXPECT_EQ(shown.pixelColor(9, 9), QColor(200, 0, 0));
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 255, 255));
+    EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(QueueTest, CloseBoxAsksTheWindowAndQuitDoesNot) {
+    const struct {
+        const char* how;
+        bool mayClose;
+        bool byQuit;
+        Calls calls;
+        bool closed;
+    } cases[] = {
+        {"close box, agreed", true, false, {"QuitRequested"}, true},
+        {"close box, refused", false, false, {"QuitRequested"}, false},
+        {"Quit()", false, true, {}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.how);
+        LoggingWindow* window = ShownWindow();
+        window->mayClose = row.mayClose;
+        if (row.byQuit) {
+            window->Quit();
+        } else {
+            WidgetOf(*window)->close();
+        }
+        ProcessKitEvents();
+        EXPECT_EQ(log.calls, row.calls);
+        EXPECT_EQ(Alive(window), !row.closed);
+        if (!row.closed) {
+            EXPECT_FALSE(window->IsHidden());
+            window->Quit();
+        }
+        ProcessKitEvents();
+    }
+}
+
+// The game's window asks the application to quit from its own QuitRequested, while the
+// application is asking it: the second request, and the one posted twice, change nothing.
+TEST_F(QueueTest, QuitRequestedTwiceClosesTheWindowsOnceAndRunReturns) {
+    LoggingWindow* window = ShownWindow();
+    window->askApplicationToQuit = true;
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    be_app->PostMessage(B_QUIT_REQUESTED);
+
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "Run() did not return";
+        QCoreApplication::exit();
+    });
+    watchdog.start(10000);
+    be_app->Run();
+    watchdog.stop();
+
+    EXPECT_FALSE(Alive(window));
+    ProcessKitEvents();
+    EXPECT_EQ(log.calls, (Calls{"QuitRequested"}));
+}
+
+TEST_F(QueueTest, WindowThatRefusesKeepsTheApplicationRunning) {
+    LoggingWindow* window = ShownWindow();
+    window->mayClose = false;
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    ProcessKitEvents();
+    EXPECT_TRUE(Alive(window));
+    EXPECT_FALSE(window->IsHidden());
+
+    window->mayClose = true;
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    ProcessKitEvents();
+    EXPECT_FALSE(Alive(window));
+    EXPECT_EQ(log.calls, (Calls{"QuitRequested", "QuitRequested"}));
+}
+
+}  // namespace

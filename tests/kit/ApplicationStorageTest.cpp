@@ -1,0 +1,134 @@
+// Paths and entries, the running program's file, and how the application starts without a display.
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <fstream>
+
+#include "ApplicationTestSupport.h"
+#include "Storage.h"
+
+namespace {
+
+TEST(StoragePath, SetToFoldsAnAbsolutePath) {
+    const struct {
+        const char* given;
+        const char* path;  // null: refused
+        const char* leaf;
+        const char* parent;  // null: no parent
+    } cases[] = {
+        {"/home/user/game", "/home/user/game", "game", "/home/user"},
+        {"/home//user/./bin/../game/", "/home/user/game", "game", "/home/user"},
+        {"/game", "/game", "game", "/"},
+        {"/", "/", "", nullptr},
+        {"/..", "/", "", nullptr},
+        {"relative/path", nullptr, nullptr, nullptr},
+        {"", nullptr, nullptr, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.given);
+        BPath path;
+        EXPECT_EQ(path.SetTo(row.given), row.path ? B_OK : B_BAD_VALUE);
+        EXPECT_EQ(path.InitCheck(), row.path ? B_OK : B_NO_INIT);
+        if (row.path == nullptr) {
+            EXPECT_EQ(path.Path(), nullptr);
+            EXPECT_EQ(path.Leaf(), nullptr);
+            continue;
+        }
+        EXPECT_STREQ(path.Path(), row.path);
+        EXPECT_STREQ(path.Leaf(), row.leaf);
+        BPath parent;
+        EXPECT_EQ(path.GetParent(&parent), row.parent ? B_OK : B_ERROR);
+        if (row.parent) {
+            EXPECT_STREQ(parent.Path(), row.parent);
+        }
+    }
+}
+
+TEST(StoragePath, GetParentMayReplaceThePathItself) {
+    BPath path("/home/user/game");
+    ASSERT_EQ(path.GetParent(&path), B_OK);
+    EXPECT_STREQ(path.Path(), "/home/user");
+}
+
+TEST(StorageEntry, NamesTheLinkItselfUnlessAskedToTraverse) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kit-entry-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "real");
+    std::ofstream(folder / "real" / "game") << "program";
+    std::filesystem::create_symlink(folder / "real" / "game", folder / "link");
+
+    const entry_ref link{(folder / "." / "link").string()};
+    const struct {
+        bool traverse;
+        std::filesystem::path expected;
+    } cases[] = {{false, folder / "link"}, {true, folder / "real" / "game"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.traverse ? "traverse" : "the entry itself");
+        BEntry entry(&link, row.traverse);
+        ASSERT_EQ(entry.InitCheck(), B_OK);
+        EXPECT_TRUE(entry.Exists());
+        BPath path;
+        ASSERT_EQ(entry.GetPath(&path), B_OK);
+        EXPECT_EQ(std::string(path.Path()), row.expected.string());
+    }
+
+    const entry_ref missing{(folder / "missing").string()};
+    EXPECT_FALSE(BEntry(&missing).Exists());
+    EXPECT_NE(BEntry(&missing, true).InitCheck(), B_OK);
+    EXPECT_EQ(BEntry(nullptr).InitCheck(), B_BAD_VALUE);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ApplicationInfo, NamesTheRunningProgramOrTheOneSetForTests) {
+    app_info info;
+    ASSERT_EQ(be_app->GetAppInfo(&info), B_OK);
+    EXPECT_EQ(info.ref.path, std::filesystem::read_symlink("/proc/self/exe").string());
+    EXPECT_EQ(info.signature, "application/x-vnd.Dunforth-Kestrolan-Tests");
+
+    be_app->SetExecutablePath("/opt/games/kestrolan");
+    ASSERT_EQ(be_app->GetAppInfo(&info), B_OK);
+    EXPECT_EQ(info.ref.path, "/opt/games/kestrolan");
+
+    be_app->SetExecutablePath("");
+    ASSERT_EQ(be_app->GetAppInfo(&info), B_OK);
+    EXPECT_EQ(info.ref.path, std::filesystem::read_symlink("/proc/self/exe").string());
+}
+
+// Qt would abort with a long report; the application says in one sentence what is wrong.
+TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
+    const struct {
+        const char* name;
+        const char* platform;  // null: unset
+        const char* display;
+        const char* mentioned;
+    } cases[] = {
+        {"nothing set", nullptr, nullptr, "no display"},
+        {"empty values", "", "", "no display"},
+        {"unreachable X display", nullptr, ":987", "\":987\""},
+        {"xcb chosen, display unreachable", "xcb", ":987", "\":987\""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(name);
+        }
+        if (row.platform) environment.insert("QT_QPA_PLATFORM", row.platform);
+        if (row.display) environment.insert("DISPLAY", row.display);
+
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(KIT_DISPLAY_PROBE, {});
+        ASSERT_TRUE(probe.waitForFinished(20000));
+        const std::string error = probe.readAllStandardError().toStdString();
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << "no abort";
+        EXPECT_EQ(probe.exitCode(), 1);
+        EXPECT_NE(error.find(row.mentioned), std::string::npos) << error;
+        EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
+}
+
+}  // namespace
