@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "VornView.h"
 
@@ -32,6 +33,63 @@ int GoalBlocks(const CellSet& goal) {
     return static_cast<int>(Components(goal).size());
 }
 
+namespace {
+
+// A map's walls (1) and goals (2) cut to its drawn area, row by row.
+struct Drawing {
+    int width = 0, height = 0;
+    std::vector<int> cells;
+    int At(int x, int y) const { return cells[y * width + x]; }
+};
+
+Drawing DrawingOf(const Level& level) {
+    int left = kWidth, right = -1, top = kWidth, bottom = -1;
+    for (Cell c = 0; c < kCells; c++) {
+        if (!level.wall[c]) continue;
+        left = std::min(left, XOf(c));
+        right = std::max(right, XOf(c));
+        top = std::min(top, YOf(c));
+        bottom = std::max(bottom, YOf(c));
+    }
+    Drawing drawing;
+    drawing.width = right - left + 1;
+    drawing.height = bottom - top + 1;
+    for (int y = top; y <= bottom; y++) {
+        for (int x = left; x <= right; x++) {
+            const Cell c = gen::At(x, y);
+            drawing.cells.push_back(level.wall[c] ? 1 : level.goal[c] ? 2 : 0);
+        }
+    }
+    return drawing;
+}
+
+}  // namespace
+
+double Likeness(const Level& a, const Level& b) {
+    const Drawing da = DrawingOf(a), db = DrawingOf(b);
+    double best = 0;
+    for (int symmetry = 0; symmetry < 8; symmetry++) {
+        const bool transpose = symmetry & 4, flipX = symmetry & 1, flipY = symmetry & 2;
+        const int width = transpose ? da.height : da.width;
+        const int height = transpose ? da.width : da.height;
+        if (width != db.width || height != db.height) continue;
+        int shared = 0, either = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                const int tx = flipX ? width - 1 - x : x;
+                const int ty = flipY ? height - 1 - y : y;
+                const int cellA = transpose ? da.At(ty, tx) : da.At(tx, ty);
+                const int cellB = db.At(x, y);
+                if (cellA == 0 && cellB == 0) continue;
+                either++;
+                shared += cellA == cellB;
+            }
+        }
+        best = std::max(best, static_cast<double>(shared) / either);
+    }
+    return best;
+}
+
 Figures Measure(const Level& level, const ReplayResult& solution) {
     Figures figures;
     const CellSet region = PlayerRegion(level);
@@ -39,9 +97,8 @@ Figures Measure(const Level& level, const ReplayResult& solution) {
     figures.region = static_cast<int>(region.count());
     figures.openness = Openness(region, level.goal);
     figures.goalBlocks = GoalBlocks(level.goal);
-    figures.greedyFails = true;
     for (int variant = 0; variant < kGreedyVariants; variant++) {
-        if (GreedySolves(level, variant)) figures.greedyFails = false;
+        figures.greedyWins += GreedySolves(level, variant);
     }
     figures.moves = solution.moves;
     figures.pushes = solution.pushes;
@@ -56,8 +113,10 @@ std::string FiguresLine(const Figures& figures) {
                   "walls %3d  region %3d  open %4.1f%%  blocks %d  greedy %-6s  moves %4d  "
                   "pushes %4d  lines/box %.2f",
                   figures.walls, figures.region, 100 * figures.openness, figures.goalBlocks,
-                  figures.greedyFails ? "fails" : "solves", figures.moves, figures.pushes,
-                  figures.linesPerBox);
+                  figures.greedyWins == 0                 ? "fails"
+                  : figures.greedyWins == kGreedyVariants ? "solves"
+                                                          : "mixed",
+                  figures.moves, figures.pushes, figures.linesPerBox);
     return line;
 }
 

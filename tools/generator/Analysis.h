@@ -19,13 +19,20 @@ double Openness(const CellSet& region, const CellSet& goal);
 // The number of side-to-side joined blocks the goals form.
 int GoalBlocks(const CellSet& goal);
 
+// How alike two maps' walls and goals are, 0 to 1, under the best of the eight ways of turning
+// and mirroring one onto the other (1: the same map, or a mirror or rotation of it).
+double Likeness(const Level& a, const Level& b);
+// No two built-in maps are more alike than this.
+constexpr double kMaxLikeness = 0.75;
+
 // What the per-level report shows of a level and its solution.
 struct Figures {
     int walls = 0;
     int region = 0;
     double openness = 0;
     int goalBlocks = 0;
-    bool greedyFails = false;  // under every way of breaking the greedy player's ties
+    // How many of the ways of breaking the greedy player's ties let it solve the level.
+    int greedyWins = 0;
     int moves = 0;
     int pushes = 0;
     double linesPerBox = 0;

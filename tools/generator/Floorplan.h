@@ -1,4 +1,4 @@
-// Draws a level's warehouse: its outline, interior walls and goal block, before any box moves.
+// Draws a level's warehouse: its outline, interior walls and goal blocks, before any box moves.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,25 @@
 
 namespace gen {
 
+// How the inside of a warehouse is divided.
+enum class Layout {
+    kScattered,    // short wall pieces and pillars anywhere
+    kPartitioned,  // walls running in from the outline, leaving doors and alcoves
+    kPillared,     // a hall of regular pillars, with a few partitions
+};
+
+struct FloorplanPlan {
+    Layout layout;
+    int goalBlocks;   // 1 to 3 blocks of goals, none touching another side to side
+    int clearance;    // rings of floor around the goals that no interior wall takes
+    double openness;  // walls go in until the floor is at most this open (0 to 1)
+    int wallTries;    // wall pieces tried at most
+};
+
 // A map filling the spec's drawn area exactly, with the spec's number of goals and no boxes or
 // player yet; nothing when this draw came out unusable (the caller draws again).
-std::optional<Level> DrawFloorplan(const LevelSpec& spec, Random& random);
+std::optional<Level> DrawFloorplan(const LevelSpec& spec, const FloorplanPlan& plan,
+                                   Random& random);
 
 // The walls that close a floor: every non-floor cell beside or diagonal to the floor, and every
 // non-floor cell the floor encloses.

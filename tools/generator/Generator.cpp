@@ -1,6 +1,7 @@
 // The per-level loop of drawing, scattering and judging.
 #include "Generator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Floorplan.h"
@@ -10,39 +11,99 @@ namespace gen {
 
 namespace {
 
-constexpr int kMaxAttempts = 5000;
+constexpr int kMaxAttempts = 20000;
+// Introductions: short journeys, solved by pushing each time the nearest box to the nearest goal.
+constexpr int kGentleLevels = 3;
+constexpr double kMaxOpenness = 0.30;
+constexpr double kMinLinesPerBox = 2.0;
+
+// How far into the game a level is, 0 for the first level to 1 for the last.
+double Progress(int number) {
+    return (number - 1) / static_cast<double>(kLevelCount - 1);
+}
+
+// A level with many goals needs free floor around them and long journeys to park its boxes.
+bool Crowded(const LevelSpec& spec) {
+    return spec.goals >= 20;
+}
+
+// The layouts take turns so that neighbouring levels look different. After many failed draws
+// the floor may stay more open, which leaves the boxes more room.
+FloorplanPlan FloorplanFor(int number, const LevelSpec& spec, int attempt) {
+    static constexpr Layout kCycle[3] = {Layout::kPartitioned, Layout::kScattered,
+                                         Layout::kPillared};
+    FloorplanPlan plan;
+    plan.layout = kCycle[(number - 1) % 3];
+    plan.goalBlocks = GoalBlocksOf(number);
+    const int innerArea = (spec.width - 2) * (spec.height - 2);
+    plan.clearance = spec.goals * 8 > innerArea ? 1 : 0;
+    plan.openness = number <= kGentleLevels ? 0.2 : Crowded(spec) ? 0.2 : 0.1;
+    plan.openness = std::min(kMaxOpenness, plan.openness + 0.02 * (attempt / 200));
+    plan.wallTries = 400;
+    return plan;
+}
 
 // Deeper reverse play as the game goes on: more and longer journeys, with more turns.
-ScatterPlan PlanFor(int number, const LevelSpec& spec) {
+ScatterPlan ScatterFor(int number, const LevelSpec& spec) {
+    const double progress = Progress(number);
     ScatterPlan plan;
-    plan.rounds = spec.goals + number / 4;
-    plan.depthWeight = 2;
-    plan.turnWeight = 4;
-    plan.farWeight = spec.goals >= 20 ? 4 : 1;
+    plan.rounds = spec.goals + static_cast<int>(spec.goals * progress / 2);
+    plan.depthWeight = 1 + static_cast<int>(2 * progress);
+    plan.turnWeight = 2 + static_cast<int>(6 * progress);
+    plan.farWeight = Crowded(spec) ? 4 : 1;
     plan.blockWeight = 6;
-    plan.maxJourney = spec.goals >= 20 ? 40 : 8 + number / 2;
+    if (number <= kGentleLevels) {
+        plan.maxJourney = 2 + number;
+    } else {
+        plan.maxJourney = Crowded(spec) ? 40 : 6 + static_cast<int>(20 * progress);
+    }
     return plan;
 }
 
 }  // namespace
 
-GeneratedLevel GenerateLevel(int number, std::uint64_t seed) {
+int GoalBlocksOf(int number) {
+    switch (number) {
+        case 13:
+        case 24:
+        case 31:
+            return 2;
+        case 38:
+        case 41:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
+                             const std::vector<GeneratedLevel>& earlier) {
     const LevelSpec& spec = kLevelSpecs[number - 1];
     for (int attempt = 0; attempt < kMaxAttempts; attempt++) {
-        Random random(seed * 1000003ull + static_cast<std::uint64_t>(number) * 7919ull +
+        Random random(seed * 1000003ull + static_cast<std::uint64_t>(number) * 100003ull +
                       static_cast<std::uint64_t>(attempt));
-        const std::optional<Level> map = DrawFloorplan(spec, random);
+        const FloorplanPlan floorplan = FloorplanFor(number, spec, attempt);
+        const std::optional<Level> map = DrawFloorplan(spec, floorplan, random);
         if (!map) continue;
         const std::optional<Scattered> scattered =
-            ScatterBoxes(*map, PlanFor(number, spec), random);
-        if (!scattered) continue;
-        if (!CheckLevel(scattered->start, spec).empty()) continue;
+            ScatterBoxes(*map, ScatterFor(number, spec), random);
+        if (!scattered || !CheckLevel(scattered->start, spec).empty()) continue;
         const ReplayResult replay = Replay(scattered->start, scattered->solution);
         if (!replay.error.empty()) continue;
+        const Figures figures = Measure(scattered->start, replay);
+        if (figures.goalBlocks != floorplan.goalBlocks || figures.openness > kMaxOpenness ||
+            figures.linesPerBox < kMinLinesPerBox ||
+            figures.greedyWins != (number <= kGentleLevels ? kGreedyVariants : 0)) {
+            continue;
+        }
+        const bool alike = std::any_of(earlier.begin(), earlier.end(), [&](const auto& other) {
+            return Likeness(scattered->start, other.start) > kMaxLikeness;
+        });
+        if (alike) continue;
         GeneratedLevel level;
         level.start = scattered->start;
         level.solution = scattered->solution;
-        level.figures = Measure(level.start, replay);
+        level.figures = figures;
         level.attempts = attempt + 1;
         return level;
     }

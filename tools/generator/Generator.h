@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Analysis.h"
 
@@ -16,7 +17,12 @@ struct GeneratedLevel {
     int attempts = 0;  // draws made, the accepted one included
 };
 
-// Level `number` (1 <= number <= kLevelCount); the same seed always gives the same level.
-GeneratedLevel GenerateLevel(int number, std::uint64_t seed);
+// Level `number` (1 <= number <= kLevelCount), unlike every level in `earlier`; the same seed
+// and earlier levels always give the same level.
+GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
+                             const std::vector<GeneratedLevel>& earlier);
+
+// The levels whose goals lie in two or three blocks; every other level has one block.
+int GoalBlocksOf(int number);
 
 }  // namespace gen

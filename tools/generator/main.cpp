@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vorn_generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
+    "usage: kestrolan-generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
     "  Draws the 44 built-in levels, writes them into the level table region of FILE\n"
     "  (default src/VornLevels.cpp) and their solutions into levels/solutions.txt.\n"
     "  --check reads both files instead and checks every level and solution.\n";
@@ -46,40 +46,47 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 // Figures summed over the table, for the closing report.
 struct Totals {
     double openness = 0, maxOpenness = 0, linesPerBox = 0;
+    double maxLikeness = 0;  // of two maps, when known
     int boxes = 0, greedyFailsFrom4 = 0, multiBlock = 0;
     void Add(int number, const gen::Figures& figures, int goals) {
         openness += figures.openness;
         maxOpenness = std::max(maxOpenness, figures.openness);
         linesPerBox += figures.linesPerBox;
         boxes += goals;
-        if (number >= 4 && figures.greedyFails) greedyFailsFrom4++;
+        if (number >= 4 && figures.greedyWins == 0) greedyFailsFrom4++;
         if (figures.goalBlocks > 1) multiBlock++;
     }
     void Print() const {
         std::printf(
             "table: %d boxes, openness average %.1f%% max %.1f%%, lines/box average %.2f, "
-            "greedy fails on %d of levels 4-%d, %d maps with several goal blocks\n",
+            "greedy fails on %d of levels 4-%d, %d maps with several goal blocks",
             boxes, 100 * openness / kLevelCount, 100 * maxOpenness, linesPerBox / kLevelCount,
             greedyFailsFrom4, kLevelCount, multiBlock);
+        if (maxLikeness > 0) std::printf(", two maps at most %.0f%% alike", 100 * maxLikeness);
+        std::printf("\n");
     }
 };
 
 int Generate(const Options& options) {
-    std::vector<gen::TableEntry> entries;
-    std::vector<std::string> solutions;
+    std::vector<gen::GeneratedLevel> levels;
     Totals totals;
     for (int number = 1; number <= kLevelCount; number++) {
         const auto began = std::chrono::steady_clock::now();
-        const gen::GeneratedLevel level = gen::GenerateLevel(number, options.seed);
+        const gen::GeneratedLevel level = gen::GenerateLevel(number, options.seed, levels);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
         std::printf("level %2d  %6.2f s  %s  (draw %d)\n", number, took.count(),
                     gen::FiguresLine(level.figures).c_str(), level.attempts);
         std::fflush(stdout);
-        entries.push_back({gen::LevelText(level.start), gen::kLevelSpecs[number - 1].goals});
-        solutions.push_back(level.solution);
         totals.Add(number, level.figures, gen::kLevelSpecs[number - 1].goals);
+        levels.push_back(level);
     }
     totals.Print();
+    std::vector<gen::TableEntry> entries;
+    std::vector<std::string> solutions;
+    for (std::size_t i = 0; i < levels.size(); i++) {
+        entries.push_back({gen::LevelText(levels[i].start), gen::kLevelSpecs[i].goals});
+        solutions.push_back(levels[i].solution);
+    }
     std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
     if (error.empty()) error = gen::WriteSolutions(options.solutions, solutions);
     if (!error.empty()) {
@@ -104,6 +111,7 @@ int Check(const Options& options) {
     }
     int failures = 0;
     Totals totals;
+    std::vector<std::pair<int, gen::Level>> maps;  // the levels checked so far, by number
     for (int number = 1; number <= kLevelCount; number++) {
         const gen::TableEntry& entry = (*entries)[number - 1];
         const gen::LevelSpec& spec = gen::kLevelSpecs[number - 1];
@@ -124,6 +132,16 @@ int Check(const Options& options) {
             failures++;
             continue;
         }
+        for (const auto& [otherNumber, other] : maps) {
+            const double likeness = gen::Likeness(*level, other);
+            totals.maxLikeness = std::max(totals.maxLikeness, likeness);
+            if (likeness > gen::kMaxLikeness) {
+                std::printf("level %2d  FAILS: %.0f%% like level %d\n", number, 100 * likeness,
+                            otherNumber);
+                failures++;
+            }
+        }
+        maps.emplace_back(number, *level);
         const gen::Figures figures = gen::Measure(*level, replay);
         std::printf("level %2d  ok  %s\n", number, gen::FiguresLine(figures).c_str());
         totals.Add(number, figures, spec.goals);
