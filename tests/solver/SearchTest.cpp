@@ -91,23 +91,40 @@ TEST(MatchingBound, NeverExceedsTheFewestPushes) {
     }
 }
 
+// The cheapest choice of a distinct column per row, trying every permutation.
+long CheapestByPermutations(const std::vector<int>& cost, int rows, int columns) {
+    std::vector<int> choice(columns);
+    for (int j = 0; j < columns; j++) choice[j] = j;
+    long best = -1;
+    do {
+        long total = 0;
+        for (int i = 0; i < rows; i++) total += cost[i * columns + choice[i]];
+        if (best < 0 || total < best) best = total;
+    } while (std::next_permutation(choice.begin(), choice.end()));
+    return best;
+}
+
 TEST(MatchingBound, AssignmentMatchesEveryPermutationTried) {
-    // Random rectangular cost matrices, rows <= columns, against all injective choices.
+    // Random cost matrices, rows <= columns; square ones then have a column changed, as a push
+    // changes one box's distances.
     std::srand(7);
-    for (int trial = 0; trial < 200; trial++) {
-        const int rows = 1 + trial % 5, columns = rows + trial % 3;
+    for (int trial = 0; trial < 300; trial++) {
+        SCOPED_TRACE(trial);
+        const int rows = 1 + trial % 6, columns = rows + (trial / 6) % 3;
         std::vector<int> cost(rows * columns);
         for (int& entry : cost) entry = std::rand() % 20;
-        std::vector<int> choice(columns);
-        for (int j = 0; j < columns; j++) choice[j] = j;
-        long best = -1;
-        do {
-            long total = 0;
-            for (int i = 0; i < rows; i++) total += cost[i * columns + choice[i]];
-            if (best < 0 || total < best) best = total;
-        } while (std::next_permutation(choice.begin(), choice.end()));
-        SCOPED_TRACE(trial);
-        EXPECT_EQ(solver::MinimumAssignment(cost, rows, columns), best);
+        solver::Assignment assignment;
+        assignment.Solve(cost, rows, columns);
+        EXPECT_EQ(assignment.Total(), CheapestByPermutations(cost, rows, columns));
+        if (rows != columns) continue;
+        const int column = std::rand() % columns;
+        std::vector<int> changed(rows);
+        for (int i = 0; i < rows; i++) {
+            changed[i] = std::rand() % 20;
+            cost[i * columns + column] = changed[i];
+        }
+        assignment.ChangeColumn(column, changed);
+        EXPECT_EQ(assignment.Total(), CheapestByPermutations(cost, rows, columns));
     }
 }
 

@@ -1,13 +1,12 @@
-// The command-line tool's files: the solutions it writes replay on their levels, and its export
-// read back gives the same solutions.
+// The command-line tool's files: the solutions it writes replay on their levels and replace only
+// worse ones, and its export read back gives the same solutions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "Board.h"
+#include "Notation.h"
 #include "ProgramFolder.h"
 #include "SolutionFile.h"
-#include "VornLevels.h"
 
 namespace {
 
@@ -17,25 +16,37 @@ int RunTool(const std::string& arguments) {
 
 TEST(Tool, WrittenSolutionsReplayAndSurviveExport) {
     const ProgramFolder folder;
-    const std::string written = folder.File("written.txt").string();
-    const std::string exported = folder.File("levels.txt").string();
-    const std::string reread = folder.File("reread.txt").string();
-    // No shipped solutions, so every level searched gets the tool's own.
-    ASSERT_EQ(RunTool("--levels 1-3 --time 2 --solutions " + folder.File("none.txt").string() +
-                      " --write " + written + " --export " + exported),
+    // One level comes with a roundabout solution, the other with none.
+    const std::string levels =
+        "Roundabout\n"
+        "#######\n"
+        "#@ $ .#\n"
+        "#######\n"
+        "Solution: rlrRR\n"
+        "\n"
+        "Unsolved\n"
+        "#######\n"
+        "#     #\n"
+        "# $$  #\n"
+        "#@ ..##\n"
+        "#######\n";
+    folder.Write("levels.txt", levels);
+    const auto path = [&folder](const char* name) { return folder.File(name).string(); };
+    ASSERT_EQ(RunTool("--from " + path("levels.txt") + " --time 2 --write " + path("written.txt") +
+                      " --export " + path("exported.txt")),
               0);
-    ASSERT_EQ(RunTool("--from " + exported + " --no-search --write " + reread), 0);
+    ASSERT_EQ(
+        RunTool("--from " + path("exported.txt") + " --no-search --write " + path("reread.txt")),
+        0);
 
-    const std::vector<std::string> solutions = solver::ReadSolutions(written);
-    ASSERT_EQ(solutions.size(), static_cast<size_t>(kLevelCount));
-    for (int number = 1; number <= 3; number++) {
-        SCOPED_TRACE(number);
-        const std::optional<solver::Board> board =
-            solver::BoardFromLevelText(kLevelTable[number - 1].text);
-        ASSERT_TRUE(board);
-        EXPECT_TRUE(solver::IsValidSolution(*board, solutions[number - 1]));
-    }
-    EXPECT_EQ(solver::ReadSolutions(reread), solutions);
+    std::string error;
+    const auto boards = solver::ImportLevels(levels, error);
+    ASSERT_TRUE(boards) << error;
+    const std::vector<std::string> written = solver::ReadSolutions(path("written.txt"));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0], "rrr");
+    EXPECT_TRUE(solver::IsValidSolution((*boards)[1].board, written[1])) << written[1];
+    EXPECT_EQ(solver::ReadSolutions(path("reread.txt")), written);
 }
 
 TEST(Tool, RefusesBadOptions) {

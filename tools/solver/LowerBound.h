@@ -8,13 +8,62 @@
 
 namespace solver {
 
-// The least total cost of giving every row a column of its own (Hungarian algorithm), for a
-// `rows` x `columns` matrix stored row by row, rows <= columns, entries >= 0.
+// A minimum-cost assignment of rows to distinct columns (the Hungarian algorithm, with row and
+// column potentials), which takes in a change to one column's costs by one augmenting search
+// instead of starting again.
+class Assignment {
+public:
+    // `cost` holds rows x columns entries >= 0, row by row; rows <= columns.
+    void Solve(std::vector<int> cost, int rows, int columns);
+    // Replaces the costs of column `column` (one per row) and restores the optimum. Square
+    // matrices only: with spare columns the potentials left behind would not prove it.
+    void ChangeColumn(int column, std::span<const int> costs);
+    long Total() const;
+
+    struct Saved {
+        std::vector<long> rowPotential, columnPotential;
+        std::vector<int> owner, columnCost;
+    };
+    // What ChangeColumn(column, ...) alters, so that Restore can undo it.
+    void Save(int column, Saved& saved) const;
+    void Restore(int column, const Saved& saved);
+
+private:
+    // Gives row `row` a column, moving other rows along the cheapest augmenting path.
+    void Augment(int row);
+
+    int rows_ = 0, columns_ = 0;
+    std::vector<int> cost_;
+    // Index 0 of `owner_` and of the potentials is a virtual row and column that start each
+    // augmenting search; rows and columns count from 1.
+    std::vector<long> rowPotential_, columnPotential_, slack_;
+    std::vector<int> owner_, previous_;
+    std::vector<bool> used_;
+};
+
+// The least total cost of the assignment, for tests and one-off uses.
 long MinimumAssignment(const std::vector<int>& cost, int rows, int columns);
 
 // The fewest pushes that could bring the boxes onto the goals, each box counted alone and each
 // goal taken by one box; it never exceeds the true number. kUnreachable when no assignment of
-// boxes that can reach their goals exists. Needs at least as many boxes as goals.
+// boxes that can reach their goals exists. Needs as many boxes as goals.
+class PushBound {
+public:
+    explicit PushBound(const Maze& maze) : maze_(maze) {}
+    // The bound for `boxes`, which also become the position that Moved starts from.
+    int Reset(std::span<const int> boxes);
+    // The bound once box `index` of the position has moved to `cell`; the position stays.
+    int Moved(int index, int cell);
+
+private:
+    int Bound() const;
+
+    const Maze& maze_;
+    Assignment assignment_;
+    Assignment::Saved saved_;
+    std::vector<int> column_;
+};
+
 int MatchingBound(const Maze& maze, std::span<const int> boxes);
 
 }  // namespace solver

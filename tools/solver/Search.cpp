@@ -53,7 +53,8 @@ public:
           packing_(ComputePackingOrder(maze_)),
           mode_(mode),
           budget_(budget),
-          boxCount_(static_cast<int>(board.boxes.size())) {
+          boxCount_(static_cast<int>(board.boxes.size())),
+          bound_(maze_) {
         std::mt19937_64 random(0x6b657374726f6cULL);
         for (int cell = 0; cell < kGridCells; cell++) {
             boxKey_[cell] = random();
@@ -79,8 +80,11 @@ private:
     size_t Slot(const Node& node, const uint16_t* boxes) const;
     void Grow();
     OpenEntry Entry(uint32_t index) const;
-    // Adds a position, or improves the path to one not yet expanded.
-    void Offer(const Node& node, const uint16_t* boxes);
+    // Takes a path to the position in `slot` that is shorter than the known one, unless the
+    // position has been expanded.
+    void Improve(size_t slot, const Node& node);
+    // Adds a new position at its empty slot.
+    void Add(size_t slot, const Node& node, const uint16_t* boxes);
     void Expand(uint32_t index);
     SearchResult Finish(SearchResult::Stop stop, int64_t solvedNode);
 
@@ -110,6 +114,7 @@ private:
     std::vector<uint16_t> parentBoxes_;
     std::vector<uint16_t> childBoxes_;
     std::vector<int> boundBoxes_;
+    PushBound bound_;
 };
 
 void Search::Walk(int from) {
@@ -182,28 +187,33 @@ OpenEntry Search::Entry(uint32_t index) const {
     return {node.pushes + kFastWeight * estimate, estimate, 0, index};
 }
 
-void Search::Offer(const Node& node, const uint16_t* boxes) {
-    if (2 * (nodes_.size() + 1) > table_.size()) Grow();
-    const size_t slot = Slot(node, boxes);
-    if (table_[slot] != 0) {
-        Node& known = nodes_[table_[slot] - 1];
-        const bool better =
-            node.pushes < known.pushes || (mode_ == SearchMode::Optimal &&
-                                           node.pushes == known.pushes && node.moves < known.moves);
-        if (!better || known.closed) return;
+void Search::Improve(size_t slot, const Node& node) {
+    Node& known = nodes_[table_[slot] - 1];
+    const bool better =
+        node.pushes < known.pushes ||
+        (mode_ == SearchMode::Optimal && node.pushes == known.pushes && node.moves < known.moves);
+    if (better && !known.closed) {
         known.parent = node.parent;
         known.pushFrom = node.pushFrom;
         known.direction = node.direction;
         known.pushes = node.pushes;
         known.moves = node.moves;
         open_.push(Entry(table_[slot] - 1));
-        return;
     }
+}
+
+void Search::Add(size_t slot, const Node& node, const uint16_t* boxes) {
     const uint32_t index = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back(node);
     boxes_.insert(boxes_.end(), boxes, boxes + boxCount_);
     table_[slot] = index + 1;
-    open_.push(Entry(index));
+    // A lost position stays in the table, expanded already, so that it is not judged again.
+    if (node.bound >= kUnreachable) {
+        nodes_.back().closed = true;
+    } else {
+        open_.push(Entry(index));
+    }
+    if (2 * nodes_.size() > table_.size()) Grow();
 }
 
 void Search::Expand(uint32_t index) {
@@ -215,6 +225,8 @@ void Search::Expand(uint32_t index) {
     const uint16_t* boxes = parentBoxes_.data();
     for (int box = 0; box < boxCount_; box++) occupied_[boxes[box]] = true;
     Walk(parent.player);
+    boundBoxes_.assign(boxes, boxes + boxCount_);
+    bound_.Reset(boundBoxes_);
 
     for (int box = 0; box < boxCount_; box++) {
         const int from = boxes[box];
@@ -226,28 +238,28 @@ void Search::Expand(uint32_t index) {
             }
             occupied_[from] = false;
             occupied_[to] = true;
-            if (!FreezeDeadlock(maze_, occupied_, to)) {
-                childBoxes_.assign(boxes, boxes + boxCount_);
-                childBoxes_[box] = static_cast<uint16_t>(to);
-                std::sort(childBoxes_.begin(), childBoxes_.end());
-                boundBoxes_.assign(childBoxes_.begin(), childBoxes_.end());
-                const int bound = MatchingBound(maze_, boundBoxes_);
-                if (bound < kUnreachable) {
-                    Node child{};
-                    child.boxHash = parent.boxHash ^ boxKey_[from] ^ boxKey_[to];
-                    child.parent = index;
-                    child.player =
-                        static_cast<uint16_t>(mode_ == SearchMode::Optimal ? from : AreaName(from));
-                    child.pushFrom = static_cast<uint16_t>(from);
-                    child.direction = static_cast<uint8_t>(direction);
-                    child.pushes = parent.pushes + 1;
-                    child.moves = parent.moves + distance_[stand] + 1;
-                    child.bound = bound;
-                    if (mode_ == SearchMode::Fast && packing_.Matters()) {
-                        child.early = packing_.Early(maze_, occupied_);
-                    }
-                    Offer(child, childBoxes_.data());
+            childBoxes_.assign(boxes, boxes + boxCount_);
+            childBoxes_[box] = static_cast<uint16_t>(to);
+            std::sort(childBoxes_.begin(), childBoxes_.end());
+            Node child{};
+            child.boxHash = parent.boxHash ^ boxKey_[from] ^ boxKey_[to];
+            child.parent = index;
+            child.player =
+                static_cast<uint16_t>(mode_ == SearchMode::Optimal ? from : AreaName(from));
+            child.pushFrom = static_cast<uint16_t>(from);
+            child.direction = static_cast<uint8_t>(direction);
+            child.pushes = parent.pushes + 1;
+            child.moves = parent.moves + distance_[stand] + 1;
+            const size_t slot = Slot(child, childBoxes_.data());
+            if (table_[slot] != 0) {
+                Improve(slot, child);
+            } else {
+                child.bound =
+                    FreezeDeadlock(maze_, occupied_, to) ? kUnreachable : bound_.Moved(box, to);
+                if (mode_ == SearchMode::Fast && packing_.Matters()) {
+                    child.early = packing_.Early(maze_, occupied_);
                 }
+                Add(slot, child, childBoxes_.data());
             }
             occupied_[to] = false;
             occupied_[from] = true;
@@ -292,8 +304,8 @@ SearchResult Search::Run() {
         root.early = packing_.Early(maze_, occupied_);
     for (int cell : start_.boxes) occupied_[cell] = false;
     if (root.bound >= kUnreachable) return Finish(SearchResult::Stop::NoSolution, -1);
-    const std::vector<uint16_t> rootBoxes(childBoxes_);
-    Offer(root, rootBoxes.data());
+    Grow();
+    Add(Slot(root, childBoxes_.data()), root, childBoxes_.data());
 
     while (!open_.empty()) {
         const OpenEntry entry = open_.top();

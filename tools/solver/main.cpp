@@ -36,7 +36,7 @@ constexpr const char* kUsage =
 
 // One row of the report: the search's stop and whether it proved optimality; pushes, moves, box
 // lines, returns and boxes moved of the best known solution and whose it is; the effort; the
-// greedy player's outcome; the difficulty figure.
+// greedy player's outcome; the difficulty figure of the easiest known solution.
 constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %4s\n";
 
 struct Options {
@@ -217,6 +217,15 @@ int main(int argc, char** argv) {
         level.solution = best ? solutions[number - 1] : "";
 
         const GreedyResult greedy = PlayGreedy(board);
+        // A level is as hard as the easiest way to solve it that is known.
+        std::optional<int> difficulty;
+        std::optional<SolutionStats> greedyStats;
+        if (greedy.solved) greedyStats = AnalyseSolution(board, greedy.moves);
+        for (const std::optional<SolutionStats>& known : {shipped, own, greedyStats}) {
+            if (known && (!difficulty || known->Difficulty() < *difficulty)) {
+                difficulty = known->Difficulty();
+            }
+        }
         const auto figure = [&best](int (*get)(const SolutionStats&)) {
             return best ? std::to_string(get(*best)) : std::string("-");
         };
@@ -232,7 +241,7 @@ int main(int argc, char** argv) {
                     figure([](const SolutionStats& s) { return s.boxesMoved; }).c_str(),
                     result ? std::to_string(result->expanded).c_str() : "-", seconds,
                     greedy.solved ? "solves" : "fails",
-                    figure([](const SolutionStats& s) { return s.Difficulty(); }).c_str());
+                    difficulty ? std::to_string(*difficulty).c_str() : "-");
         if (best) std::printf("      lines per box: %s\n", PerBox(*best).c_str());
         std::fflush(stdout);
     }
