@@ -1,0 +1,176 @@
+// The game's window in process: its menus, the command dispatch, the About panel and quitting.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+#include <cstring>
+
+#include "GameBoard.h"
+#include "KitTesting.h"
+#include "VornWindow.h"
+
+namespace {
+
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() : window(new VornWindow()), view(*window->gameView) { ProcessKitEvents(); }
+
+    void Send(uint32 code) {
+        window->PostMessage(code);
+        ProcessKitEvents();
+    }
+
+    ProgramFolder folder;
+    AlertRecorder alerts;
+    VornWindow* window;  // the kit's from construction on
+    VornView& view;
+};
+
+TEST_F(WindowTest, MenusHoldTheCommandsInOrderWithTheirShortcuts) {
+    QMenuBar* bar = MenuBarOf(*window);
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> seen;
+    for (QAction* menuAction : bar->actions()) {
+        seen.push_back("[" + menuAction->text().toStdString() + "]");
+        for (QAction* item : menuAction->menu()->actions()) {
+            seen.push_back(item->isSeparator() ? "-"
+                                               : item->text().toStdString() + " " +
+                                                     item->shortcut().toString().toStdString());
+        }
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"[Game]", "New game Ctrl+N", "Restart level Ctrl+R", "-",
+                                        "Temporary game save Ctrl+S", "Temporary game load Ctrl+L",
+                                        "-", "Quit Ctrl+Q", "[Help]", "About Ctrl+A"}));
+}
+
+TEST_F(WindowTest, TheViewSitsUnderTheMenuBarAtFullSizeWithTheFocus) {
+    QWidget* shown = WidgetOf(view);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width(), 401);
+    EXPECT_EQ(shown->height(), 421);
+    EXPECT_GE(shown->y(), MenuBarOf(*window)->geometry().bottom() + 1);
+    EXPECT_GE(shown->y(), 20);
+    EXPECT_TRUE(view.IsFocus());
+    QTest::keyClick(shown, Qt::Key_Tab);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    ProcessKitEvents();
+    EXPECT_TRUE(view.IsFocus());
+}
+
+TEST_F(WindowTest, NewGameStartsAtLevelOneFromAnywhere) {
+    Send(GAME_NEW);
+    EXPECT_TRUE(view.inGame);
+    view.NextLevel();
+    view.levelsCompleted[0] = 1;
+    Send(GAME_NEW);
+    EXPECT_EQ(view.level, 1);
+    EXPECT_EQ(view.levelsCompleted[0], 1);
+}
+
+TEST_F(WindowTest, RestartDuringAGameReloadsTheLevel) {
+    Send(GAME_NEW);
+    view.NextLevel();
+    view.DoMove('u');
+    view.SaveState();
+    Send(GAME_RESTART);
+    EXPECT_EQ(view.level, 2);
+    EXPECT_EQ(view.moves, 0u);
+    EXPECT_EQ(view.boxesNeeded, view.endCount);
+    EXPECT_EQ(std::memcmp(view.board, view.savedBoard, sizeof view.board), 0);
+}
+
+TEST_F(WindowTest, RestartAtTheTitleStartsAGameOnceTheCurrentMessageIsDone) {
+    BMessage restart(GAME_RESTART);
+    window->MessageReceived(&restart);
+    EXPECT_FALSE(view.inGame) << "the new game is posted, not started at once";
+    ProcessKitEvents();
+    EXPECT_TRUE(view.inGame);
+    EXPECT_EQ(view.level, 1);
+}
+
+TEST_F(WindowTest, SaveAndLoadDoNothingAtTheTitle) {
+    view.RestartLevel();  // the board of level 1 under the title state
+    view.DoMove('u');
+    CellCode board[kCellCount], saved[kCellCount];
+    std::memcpy(board, view.board, sizeof board);
+    std::memcpy(saved, view.savedBoard, sizeof saved);
+    view.board[CellIndex(0, 0)] = CELL_CHUNK;
+    Send(GAME_SAVE);
+    EXPECT_EQ(std::memcmp(saved, view.savedBoard, sizeof saved), 0);
+    Send(GAME_LOAD);
+    EXPECT_EQ(view.board[CellIndex(0, 0)], CELL_CHUNK);
+    EXPECT_FALSE(view.inGame);
+}
+
+TEST_F(WindowTest, SaveAndLoadDuringAGameRestoreThePosition) {
+    Send(GAME_NEW);
+    for (char direction : std::string("uldr")) view.DoMove(direction);
+    Send(GAME_SAVE);
+    CellCode saved[kCellCount];
+    std::memcpy(saved, view.board, sizeof saved);
+    for (char direction : std::string("uuddlr")) view.DoMove(direction);
+    Send(GAME_LOAD);
+    EXPECT_EQ(std::memcmp(saved, view.board, sizeof saved), 0);
+}
+
+TEST_F(WindowTest, AboutShowsTheVersionAndOneButton) {
+    Send(HELP_ABOUT);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    const AlertRecorder::Shown& about = alerts.shown[0];
+    EXPECT_EQ(about.title, "About");
+    EXPECT_EQ(about.text.rfind("Kestrolan v1.10 [for BeOS] : ", 0), 0u) << about.text;
+    EXPECT_GT(about.text.size(), std::strlen("Kestrolan v1.10 [for BeOS] : ")) << "a credit";
+    EXPECT_LE(about.text.size(), 99u);
+    EXPECT_EQ(about.buttons, std::vector<std::string>{"Cool"});
+    EXPECT_EQ(about.type, B_INFO_ALERT);
+}
+
+TEST_F(WindowTest, ACommandPostedWhileAPanelIsOpenWaitsForIt) {
+    bool startedWhileOpen = true;
+    alerts.whileOpen = [&] {
+        window->PostMessage(GAME_NEW);
+        ProcessKitEvents();
+        startedWhileOpen = view.inGame;
+    };
+    Send(HELP_ABOUT);
+    EXPECT_FALSE(startedWhileOpen);
+    EXPECT_TRUE(view.inGame);
+}
+
+TEST_F(WindowTest, UnknownCodesChangeNothing) {
+    Send(GAME_NEW);
+    view.DoMove('u');
+    CellCode board[kCellCount];
+    std::memcpy(board, view.board, sizeof board);
+    const uint32 moves = view.moves;
+    for (uint32 code : {uint32{0}, CommandCode("GMxx"), CommandCode("HLzz"), uint32{0xFFFFFFFF}}) {
+        Send(code);
+    }
+    EXPECT_EQ(std::memcmp(board, view.board, sizeof board), 0);
+    EXPECT_EQ(view.moves, moves);
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+// Quitting ends the application's loop; each case runs in a child process of its own.
+using WindowQuitTest = WindowTest;
+
+TEST_F(WindowQuitTest, QuitAndTheCloseBoxEndTheLoopAndWriteNothing) {
+    const auto endsTheLoop = [this](bool closeBox) {
+        if (closeBox) {
+            WidgetOf(*window)->close();
+        } else {
+            window->PostMessage(GAME_QUIT);
+        }
+        be_app->Run();
+        std::exit(std::filesystem::exists(folder.File("Level.data")) ? 2 : 0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endsTheLoop(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endsTheLoop(true), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
