@@ -15,6 +15,10 @@ struct KeyCase {
     uint32 moves;
 };
 
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class KeyTest : public GameTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTest, ActsOnSingleBytesOnly) {

@@ -105,6 +105,10 @@ struct StepCase {
     bool loads;
 };
 
+void PrintTo(const StepCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class LevelStepTest : public GameTest, public testing::WithParamInterface<StepCase> {};
 
 TEST_P(LevelStepTest, StepsOnlyWithinTheGame) {

@@ -12,6 +12,10 @@ struct MoveCase {
     std::vector<std::string> after;
 };
 
+void PrintTo(const MoveCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class MoveTest : public GameTest, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MoveTest, MovesCountsAndKeepsTheGoalsTrue) {
@@ -29,56 +33,27 @@ TEST_P(MoveTest, MovesCountsAndKeepsTheGoalsTrue) {
 }
 
 // Each board keeps a second free goal so that no move below completes the level.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rules, MoveTest,
     testing::Values(
-        MoveCase{"StepOntoFloor",
-                 {"#######", "#@ $..#", "#######"},
-                 'r',
-                 {"#######", "# @$..#", "#######"}},
-        MoveCase{
-            "StepOntoGoal", {"######", "#@.$.#", "######"}, 'r', {"######", "# +$.#", "######"}},
-        MoveCase{"StepOffGoalLeavesItAGoal",
-                 {"######", "#.+$.#", "######"},
-                 'l',
-                 {"######", "#@.$.#", "######"}},
-        MoveCase{
-            "WalkIntoWall", {"######", "#@$..#", "######"}, 'l', {"######", "#@$..#", "######"}},
-        MoveCase{"PushOntoFloor",
-                 {"#######", "#@$ ..#", "#######"},
-                 'r',
-                 {"#######", "# @$..#", "#######"}},
-        MoveCase{
-            "PushOntoGoal", {"######", "#@$..#", "######"}, 'r', {"######", "# @*.#", "######"}},
-        MoveCase{"PushOffGoalOntoFloor",
-                 {"#######", "#@* $.#", "#######"},
-                 'r',
-                 {"#######", "# +$$.#", "#######"}},
-        MoveCase{"PushFromGoalToGoal",
-                 {"#######", "#@*.$ #", "#######"},
-                 'r',
-                 {"#######", "# +*$ #", "#######"}},
-        MoveCase{
-            "PushAgainstWall", {"######", "#..@$#", "######"}, 'r', {"######", "#..@$#", "######"}},
-        MoveCase{"PushAgainstBox",
-                 {"#######", "#@$$..#", "#######"},
-                 'r',
-                 {"#######", "#@$$..#", "#######"}},
-        MoveCase{"PushUp",
-                 {"####", "#. #", "#$.#", "#@$#", "####"},
-                 'u',
-                 {"####", "#* #", "#@.#", "# $#", "####"}},
-        MoveCase{"PushDown",
-                 {"####", "#@.#", "#$ #", "#.$#", "####"},
-                 'd',
-                 {"####", "# .#", "#@ #", "#*$#", "####"}},
-        MoveCase{
-            "PushLeft", {"#######", "#..$@$#", "#######"}, 'l', {"#######", "#.*@ $#", "#######"}},
+        MoveCase{"StepOntoFloor",            {"#######", "#@ $..#", "#######"}, 'r', {"#######", "# @$..#", "#######"}},
+        MoveCase{"StepOntoGoal",             {"######",  "#@.$.#",  "######"},  'r', {"######",  "# +$.#",  "######"}},
+        MoveCase{"StepOffGoalLeavesItAGoal", {"######",  "# +$.#",  "######"},  'l', {"######",  "#@.$.#",  "######"}},
+        MoveCase{"WalkIntoWall",             {"######",  "#@$..#",  "######"},  'l', {"######",  "#@$..#",  "######"}},
+        MoveCase{"PushOntoFloor",            {"#######", "#@$ ..#", "#######"}, 'r', {"#######", "# @$..#", "#######"}},
+        MoveCase{"PushOntoGoal",             {"######",  "#@$..#",  "######"},  'r', {"######",  "# @*.#",  "######"}},
+        MoveCase{"PushOffGoalOntoFloor",     {"#######", "#@* $.#", "#######"}, 'r', {"#######", "# +$$.#", "#######"}},
+        MoveCase{"PushFromGoalToGoal",       {"#######", "#@*.$ #", "#######"}, 'r', {"#######", "# +*$ #", "#######"}},
+        MoveCase{"PushAgainstWall",          {"######",  "#..@$#",  "######"},  'r', {"######",  "#..@$#",  "######"}},
+        MoveCase{"PushAgainstBox",           {"#######", "#@$$..#", "#######"}, 'r', {"#######", "#@$$..#", "#######"}},
+        MoveCase{"PushLeft",                 {"#######", "#..$@$#", "#######"}, 'l', {"#######", "#.*@ $#", "#######"}},
+        MoveCase{"PushUp",   {"####", "#. #", "#$.#", "#@$#", "####"}, 'u', {"####", "#* #", "#@.#", "# $#", "####"}},
+        MoveCase{"PushDown", {"####", "#@.#", "#$ #", "#.$#", "####"}, 'd', {"####", "# .#", "#@ #", "#*$#", "####"}},
         MoveCase{"UnknownDirectionIsABlockedMove",
-                 {"#####", "#@$.#", "#.$ #", "#####"},
-                 'x',
-                 {"#####", "#@$.#", "#.$ #", "#####"}}),
+                 {"#####", "#@$.#", "#.$ #", "#####"}, 'x', {"#####", "#@$.#", "#.$ #", "#####"}}),
     [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST_F(GameTest, NothingMovesOrCountsAtTheTitleScreen) {
     PlaceBoard(view, {"######", "#@$..#", "######"});

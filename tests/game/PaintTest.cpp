@@ -24,6 +24,10 @@ struct PainterCase {
     std::vector<Pixel> pixels;
 };
 
+void PrintTo(const PainterCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class PainterTest : public GameTest, public testing::WithParamInterface<PainterCase> {};
 
 TEST_P(PainterTest, PaintsItsCellAndStoresItsCode) {

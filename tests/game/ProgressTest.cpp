@@ -48,6 +48,10 @@ struct ReadCase {
     std::vector<int> expectedStart;  // entries 0.., the rest 0
 };
 
+void PrintTo(const ReadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ProgressReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProgressReadTest, ReadsWhatTheWriterWritesAndMore) {
@@ -138,9 +142,7 @@ TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     tiny.rlim_cur = 10;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &tiny);
-    testing::internal::CaptureStderr();
-    view.SaveBuffer();
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = StderrOf([&] { view.SaveBuffer(); });
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 

@@ -42,6 +42,10 @@ struct StatusCase {
     const char* movesText;
 };
 
+void PrintTo(const StatusCase& row, std::ostream* out) {
+    *out << row.movesText;
+}
+
 class StatusTextTest : public GameTest, public testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusTextTest, ShowsAtLeastTwoOrFourDigits) {
@@ -75,6 +79,10 @@ struct EraseCase {
     uint32 moves;
     int left;  // the strip is erased from here to its right edge
 };
+
+void PrintTo(const EraseCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class StatusEraseTest : public GameTest, public testing::WithParamInterface<EraseCase> {};
 

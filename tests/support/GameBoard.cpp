@@ -3,6 +3,10 @@
 
 #include "GameBoard.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 void PlaceBoard(VornView& view, const std::vector<std::string>& rows) {
     std::fill(std::begin(view.board), std::end(view.board), CELL_BLANK);
     view.endCount = 0;
@@ -104,4 +108,24 @@ AlertRecorder::AlertRecorder() {
 
 AlertRecorder::~AlertRecorder() {
     be_app->SetAlertResponder(nullptr);
+}
+
+std::string StderrOf(const std::function<void()>& action) {
+    int ends[2];
+    if (pipe(ends) != 0) return "(no pipe)";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(ends[1], STDERR_FILENO);
+    close(ends[1]);
+    action();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string said;
+    char chunk[256];
+    ssize_t got;
+    while ((got = read(ends[0], chunk, sizeof chunk)) > 0)
+        said.append(chunk, static_cast<size_t>(got));
+    close(ends[0]);
+    return said;
 }
