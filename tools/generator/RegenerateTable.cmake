@@ -1,0 +1,29 @@
+# Regenerates the level table into WORK_DIR and compares it with the committed one in SOURCE_DIR;
+# then checks the regenerated solutions. Run by CTest as: cmake -DGENERATOR=... -DSOURCE_DIR=...
+# -DWORK_DIR=... -P RegenerateTable.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+# The generator rewrites only the table region of the file it is given, so a copy of the committed
+# file that comes back unchanged has the committed region.
+file(COPY_FILE ${SOURCE_DIR}/src/VornLevels.cpp ${WORK_DIR}/VornLevels.cpp)
+set(table ${WORK_DIR}/VornLevels.cpp)
+set(solutions ${WORK_DIR}/solutions.txt)
+
+execute_process(COMMAND ${GENERATOR} --table ${table} --solutions ${solutions}
+  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed:\n${report}")
+endif()
+
+file(READ ${SOURCE_DIR}/src/VornLevels.cpp committed)
+file(READ ${table} regenerated)
+if(NOT committed STREQUAL regenerated)
+  message(FATAL_ERROR "the regenerated level table differs from src/VornLevels.cpp; "
+    "compare with ${table}")
+endif()
+
+execute_process(COMMAND ${GENERATOR} --check --table ${table} --solutions ${solutions}
+  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the regenerated table or solutions fail the check:\n${report}")
+endif()
