@@ -122,11 +122,18 @@ std::vector<NotatedLevel> LoadLevels(const Options& options) {
     return levels;
 }
 
+// A valid solution and where it comes from: shipped, the shipped pushes with shorter walks
+// ("walks"), the search, or the greedy player.
+struct Known {
+    const char* source;
+    std::string moves;
+    SolutionStats stats;
+};
+
 // Whether `candidate` beats `known`: fewer pushes, or as many and fewer moves.
-bool Better(const SolutionStats& candidate, const std::optional<SolutionStats>& known) {
-    if (!known) return true;
-    if (candidate.pushes != known->pushes) return candidate.pushes < known->pushes;
-    return candidate.moves < known->moves;
+bool Better(const SolutionStats& candidate, const SolutionStats& known) {
+    if (candidate.pushes != known.pushes) return candidate.pushes < known.pushes;
+    return candidate.moves < known.moves;
 }
 
 // The search the mode asks for; optimal mode has a fast solution to fall back on.
@@ -183,51 +190,49 @@ int main(int argc, char** argv) {
     for (int number = first; number <= last; number++) {
         NotatedLevel& level = levels[number - 1];
         const Board& board = level.board;
-        std::optional<SolutionStats> shipped;
-        if (IsValidSolution(board, solutions[number - 1])) {
-            shipped = AnalyseSolution(board, solutions[number - 1]);
-        } else if (!solutions[number - 1].empty()) {
+        // Every valid solution known for the level, the shipped one first.
+        std::vector<Known> known;
+        const auto consider = [&](const char* source, const std::string& moves) {
+            if (IsValidSolution(board, moves)) {
+                known.push_back({source, moves, AnalyseSolution(board, moves)});
+                return true;
+            }
+            return false;
+        };
+        const std::string& shipped = solutions[number - 1];
+        if (consider("shipped", shipped)) {
+            // The same pushes with the shortest walks between them.
+            consider("walks", MovesForPushes(board, PushesOfMoves(board, shipped)).value_or(""));
+        } else if (!shipped.empty()) {
             std::printf("level %d: the shipped solution does not replay\n", number);
         }
-
         std::optional<SearchResult> result;
-        std::optional<SolutionStats> own;
         if (options.search) {
             result = Search(board, options);
-            if (result->Solved()) {
-                if (!IsValidSolution(board, result->moves)) {
-                    std::printf("level %d: the solver's solution does not replay\n", number);
-                } else {
-                    own = AnalyseSolution(board, result->moves);
-                }
+            if (result->Solved() && !consider("search", result->moves)) {
+                std::printf("level %d: the solver's solution does not replay\n", number);
             }
         }
-        const char* source = "none";
-        std::optional<SolutionStats> best = shipped;
-        if (own && Better(*own, shipped)) {
-            best = own;
-            source = "own";
-            solutions[number - 1] = result->moves;
-            improved = true;
-        } else if (shipped) {
-            source = own && own->pushes == shipped->pushes && own->moves == shipped->moves
-                         ? "same"
-                         : "shipped";
-        }
-        level.solution = best ? solutions[number - 1] : "";
-
         const GreedyResult greedy = PlayGreedy(board);
+        if (greedy.solved) consider("greedy", greedy.moves);
+
+        const Known* best = nullptr;
         // A level is as hard as the easiest way to solve it that is known.
         std::optional<int> difficulty;
-        std::optional<SolutionStats> greedyStats;
-        if (greedy.solved) greedyStats = AnalyseSolution(board, greedy.moves);
-        for (const std::optional<SolutionStats>& known : {shipped, own, greedyStats}) {
-            if (known && (!difficulty || known->Difficulty() < *difficulty)) {
-                difficulty = known->Difficulty();
+        for (const Known& candidate : known) {
+            if (!best || Better(candidate.stats, best->stats)) best = &candidate;
+            if (!difficulty || candidate.stats.Difficulty() < *difficulty) {
+                difficulty = candidate.stats.Difficulty();
             }
         }
-        const auto figure = [&best](int (*get)(const SolutionStats&)) {
-            return best ? std::to_string(get(*best)) : std::string("-");
+        if (best && best->moves != shipped) {
+            solutions[number - 1] = best->moves;
+            improved = true;
+        }
+        level.solution = best ? best->moves : "";
+
+        const auto figure = [best](int (*get)(const SolutionStats&)) {
+            return best ? std::to_string(get(best->stats)) : std::string("-");
         };
         char seconds[32] = "-";
         if (result) std::snprintf(seconds, sizeof seconds, "%.2f", result->seconds);
@@ -235,14 +240,15 @@ int main(int argc, char** argv) {
                     result ? StopName(result->stop) : "-",
                     result ? (result->optimal ? "yes" : "no") : "-",
                     figure([](const SolutionStats& s) { return s.pushes; }).c_str(),
-                    figure([](const SolutionStats& s) { return s.moves; }).c_str(), source,
+                    figure([](const SolutionStats& s) { return s.moves; }).c_str(),
+                    best ? best->source : "none",
                     figure([](const SolutionStats& s) { return s.boxLines; }).c_str(),
                     figure([](const SolutionStats& s) { return s.Returns(); }).c_str(),
                     figure([](const SolutionStats& s) { return s.boxesMoved; }).c_str(),
                     result ? std::to_string(result->expanded).c_str() : "-", seconds,
                     greedy.solved ? "solves" : "fails",
                     difficulty ? std::to_string(*difficulty).c_str() : "-");
-        if (best) std::printf("      lines per box: %s\n", PerBox(*best).c_str());
+        if (best) std::printf("      lines per box: %s\n", PerBox(best->stats).c_str());
         std::fflush(stdout);
     }
 
