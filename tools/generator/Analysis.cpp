@@ -104,6 +104,7 @@ Figures Measure(const Level& level, const ReplayResult& solution) {
     figures.pushes = solution.pushes;
     const int boxes = static_cast<int>(level.box.count());
     figures.linesPerBox = boxes == 0 ? 0 : static_cast<double>(solution.boxLines) / boxes;
+    figures.difficulty = solution.boxLines + 3 * solution.returns;
     return figures;
 }
 
@@ -111,12 +112,12 @@ std::string FiguresLine(const Figures& figures) {
     char line[200];
     std::snprintf(line, sizeof line,
                   "walls %3d  region %3d  open %4.1f%%  blocks %d  greedy %-6s  moves %4d  "
-                  "pushes %4d  lines/box %.2f",
+                  "pushes %4d  lines/box %.2f  difficulty %3d",
                   figures.walls, figures.region, 100 * figures.openness, figures.goalBlocks,
                   figures.greedyWins == 0                 ? "fails"
                   : figures.greedyWins == kGreedyVariants ? "solves"
                                                           : "mixed",
-                  figures.moves, figures.pushes, figures.linesPerBox);
+                  figures.moves, figures.pushes, figures.linesPerBox, figures.difficulty);
     return line;
 }
 

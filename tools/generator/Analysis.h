@@ -36,6 +36,9 @@ struct Figures {
     int moves = 0;
     int pushes = 0;
     double linesPerBox = 0;
+    // Box lines + 3 x returns: the changes of box or direction that cost a player thought, and
+    // the times the puzzle does not split into one box after another.
+    int difficulty = 0;
 };
 Figures Measure(const Level& level, const ReplayResult& solution);
 // One report line, without the level's number.

@@ -2,6 +2,7 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "Floorplan.h"
@@ -16,11 +17,6 @@ constexpr int kMaxAttempts = 20000;
 constexpr int kGentleLevels = 3;
 constexpr double kMaxOpenness = 0.30;
 constexpr double kMinLinesPerBox = 2.0;
-
-// How far into the game a level is, 0 for the first level to 1 for the last.
-double Progress(int number) {
-    return (number - 1) / static_cast<double>(kLevelCount - 1);
-}
 
 // A level with many goals needs free floor around them and long journeys to park its boxes.
 bool Crowded(const LevelSpec& spec) {
@@ -43,19 +39,28 @@ FloorplanPlan FloorplanFor(int number, const LevelSpec& spec, int attempt) {
     return plan;
 }
 
-// Deeper reverse play as the game goes on: more and longer journeys, with more turns.
+// The difficulty figure per box wanted of a level's solution, rising steadily from level 4 on.
+double DifficultyPerBox(int number) {
+    if (number <= kGentleLevels) return 2.3;
+    return 2.5 + 5.5 * (number - kGentleLevels - 1) / (kLevelCount - kGentleLevels - 1);
+}
+
+// Deeper reverse play as the game goes on: more journeys, with more turns.
 ScatterPlan ScatterFor(int number, const LevelSpec& spec) {
-    const double progress = Progress(number);
+    const double perBox = DifficultyPerBox(number);
     ScatterPlan plan;
-    plan.rounds = spec.goals + static_cast<int>(spec.goals * progress / 2);
-    plan.depthWeight = 1 + static_cast<int>(2 * progress);
-    plan.turnWeight = 2 + static_cast<int>(6 * progress);
+    plan.rounds = spec.goals + static_cast<int>(spec.goals * std::max(0.0, perBox - 3) / 8);
+    plan.depthWeight = 1;
+    // Below 3.5 lines a box, straight journeys are preferred, except that the introductions'
+    // short journeys each want a turn.
+    plan.turnWeight =
+        number <= kGentleLevels ? 2 : static_cast<int>(std::lround(2 * (perBox - 3.5)));
     plan.farWeight = Crowded(spec) ? 4 : 1;
     plan.blockWeight = 6;
     if (number <= kGentleLevels) {
         plan.maxJourney = 2 + number;
     } else {
-        plan.maxJourney = Crowded(spec) ? 40 : 6 + static_cast<int>(20 * progress);
+        plan.maxJourney = Crowded(spec) ? 40 : 3 + static_cast<int>(2.5 * perBox);
     }
     return plan;
 }
@@ -91,8 +96,11 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
         const ReplayResult replay = Replay(scattered->start, scattered->solution);
         if (!replay.error.empty()) continue;
         const Figures figures = Measure(scattered->start, replay);
+        const double wanted = DifficultyPerBox(number) * spec.goals;
+        const bool difficultyFits = figures.difficulty <= 1.25 * wanted &&
+                                    (number <= kGentleLevels || figures.difficulty >= 0.8 * wanted);
         if (figures.goalBlocks != floorplan.goalBlocks || figures.openness > kMaxOpenness ||
-            figures.linesPerBox < kMinLinesPerBox ||
+            figures.linesPerBox < kMinLinesPerBox || !difficultyFits ||
             figures.greedyWins != (number <= kGentleLevels ? kGreedyVariants : 0)) {
             continue;
         }

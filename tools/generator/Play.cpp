@@ -2,6 +2,7 @@
 #include "Play.h"
 
 #include <array>
+#include <vector>
 
 namespace gen {
 
@@ -26,6 +27,14 @@ ReplayResult Replay(const Level& level, std::string_view moves) {
     Cell player = level.player;
     Cell lastPushedTo = -1;
     int lastDirection = -1;
+    // Each box keeps the number it had at the start, to tell the boxes pushed apart.
+    std::array<int, kCells> boxNumber;
+    boxNumber.fill(-1);
+    for (Cell c = 0, n = 0; c < kCells; c++) {
+        if (box[c]) boxNumber[c] = n++;
+    }
+    std::vector<bool> pushedBefore(box.count(), false);
+    int sessions = 0, boxesPushed = 0;
     for (std::size_t i = 0; i < moves.size(); i++) {
         const int direction = DirectionOf(moves[i]);
         const std::string where = " at move " + std::to_string(i + 1);
@@ -42,8 +51,17 @@ ReplayResult Replay(const Level& level, std::string_view moves) {
         if (pushed) {
             result.pushes++;
             // The pushed box stood where the player now is.
+            const Cell to = Neighbour(player, direction);
+            const int number = boxNumber[player];
+            boxNumber[to] = number;
+            boxNumber[player] = -1;
             if (player != lastPushedTo || direction != lastDirection) result.boxLines++;
-            lastPushedTo = Neighbour(player, direction);
+            if (player != lastPushedTo) sessions++;
+            if (!pushedBefore[number]) {
+                pushedBefore[number] = true;
+                boxesPushed++;
+            }
+            lastPushedTo = to;
             lastDirection = direction;
         }
         if ((level.goal & ~box).none() && i + 1 < moves.size()) {
@@ -52,6 +70,7 @@ ReplayResult Replay(const Level& level, std::string_view moves) {
         }
     }
     if ((level.goal & ~box).any()) result.error = "moves end with goals unfilled";
+    result.returns = sessions - boxesPushed;
     return result;
 }
 

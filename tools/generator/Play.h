@@ -18,6 +18,9 @@ struct ReplayResult {
     int pushes = 0;
     // Maximal runs of pushes of one box in one direction, walks between them aside.
     int boxLines = 0;
+    // Times a box was left for another and taken up again later: maximal runs of pushes of one
+    // box, less the number of boxes pushed.
+    int returns = 0;
 };
 
 // Plays `moves` (letters u, d, l, r) from the level's start. A blocked move, a letter that is not

@@ -35,9 +35,10 @@ TEST(ReplayTest, JudgesMovesByTheRulesOfPlay) {
     }
 }
 
-TEST(ReplayTest, CountsMovesPushesAndBoxLines) {
-    // The upper box goes right twice, the player stepping away between the pushes (one line),
-    // then down twice (a second line); the lower box goes right (a third).
+TEST(ReplayTest, CountsMovesPushesBoxLinesAndReturns) {
+    // The upper box goes right twice, the player stepping away between the pushes (one line);
+    // the lower box goes right (a second); the upper box, taken up again (a return), goes down
+    // twice (a third).
     const Level level = AsciiLevel({
         "#######",
         "#     #",
@@ -47,11 +48,12 @@ TEST(ReplayTest, CountsMovesPushesAndBoxLines) {
         "# $.  #",
         "#######",
     });
-    const ReplayResult result = Replay(level, "rdururddlllddr");
+    const ReplayResult result = Replay(level, "rdurlldddruuuurrdd");
     ASSERT_EQ(result.error, "");
-    EXPECT_EQ(result.moves, 14);
+    EXPECT_EQ(result.moves, 18);
     EXPECT_EQ(result.pushes, 5);
     EXPECT_EQ(result.boxLines, 3);
+    EXPECT_EQ(result.returns, 1);
 }
 
 TEST(GreedyTest, SolvesOnlyWhereTheNearestGoalFirstWorks) {
