@@ -45,7 +45,6 @@ public:
     std::unique_ptr<KitQueue> queue;
     BApplication::AlertResponder alertResponder;
     QEventLoop* loop = nullptr;  // while Run() runs
-    bool quitting = false;       // from the end of a quit sequence until Run() returns
 };
 
 BApplication::BApplication(const char* signature)
@@ -70,7 +69,6 @@ thread_id BApplication::Run() {
     core_->loop = &loop;
     loop.exec();
     core_->loop = nullptr;
-    core_->quitting = false;
     return static_cast<thread_id>(getpid());
 }
 
@@ -80,10 +78,7 @@ bool BApplication::QuitRequested() {
 
 void BApplication::Quit() {
     for (BWindow* window : std::vector<BWindow*>(core_->queue->Windows())) window->Quit();
-    if (core_->loop != nullptr) {
-        core_->quitting = true;
-        core_->loop->quit();
-    }
+    if (core_->loop != nullptr) core_->loop->quit();
 }
 
 void BApplication::DispatchMessage(BMessage* message) {
@@ -91,7 +86,7 @@ void BApplication::DispatchMessage(BMessage* message) {
         MessageReceived(message);
         return;
     }
-    if (core_->quitting || !QuitRequested()) return;
+    if (!QuitRequested()) return;
     bool windowsAgree = true;
     for (BWindow* window : std::vector<BWindow*>(core_->queue->Windows())) {
         if (!window->QuitRequested()) {
@@ -99,8 +94,8 @@ void BApplication::DispatchMessage(BMessage* message) {
             break;
         }
     }
-    // Windows asked whether they may close often ask the application to quit in turn: those
-    // requests belong to this same sequence.
+    // Every quit request already queued, such as those that windows post when asked whether
+    // they may close, belongs to this sequence: answered now, they must not start another.
     core_->queue->Drop(this, B_QUIT_REQUESTED);
     if (windowsAgree) Quit();
 }

@@ -27,8 +27,9 @@ public:
     // Runs the message loop on the calling thread; returns once the application has quit.
     thread_id Run();
 
-    // B_QUIT_REQUESTED asks QuitRequested and, when it agrees, ends the loop and closes every
-    // window. A quit request that arrives while quitting changes nothing.
+    // B_QUIT_REQUESTED asks QuitRequested, then each window's QuitRequested; when all agree it
+    // closes and deletes every window and ends the loop. Quit requests already queued once the
+    // windows have been asked, theirs included, change nothing.
     bool QuitRequested() override;
     void Quit();
 
@@ -36,7 +37,8 @@ public:
     const char* Signature() const;
 
     // Test seam: the file that counts as the running program's executable, in place of the
-    // real one, so that a test decides which folder is the program's.
+    // real one, so that a test decides which folder is the program's. An empty path brings the
+    // real one back.
     void SetExecutablePath(const char* path);
 
     // Test seam: while set, BAlert::Go() asks `responder` for the button pressed instead of a

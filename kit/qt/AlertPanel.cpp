@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
@@ -26,12 +27,8 @@ QMessageBox::Icon IconOf(alert_type type) {
     return QMessageBox::NoIcon;
 }
 
-}  // namespace
-
-int32 RunAlertPanel(const BAlert& alert) {
-    QMessageBox box(IconOf(alert.Type()), QString::fromUtf8(alert.Title()),
-                    QString::fromUtf8(alert.Text()), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+// The index of the button pressed in `box`.
+int32 RunBox(QMessageBox& box, const BAlert& alert) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
 
@@ -54,10 +51,23 @@ int32 RunAlertPanel(const BAlert& alert) {
         for (QPushButton* button : buttons) button->setMinimumWidth(widest);
     }
 
-    // Closing the box by its title bar presses nothing: it opens again until a button is pressed.
-    for (;;) {
-        box.exec();
-        const auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());
-        if (pressed != buttons.end()) return static_cast<int32>(pressed - buttons.begin());
-    }
+    // The box cannot be closed but by a button (Escape and the close box press a lone button);
+    // only the whole application ending its loops returns with none pressed.
+    box.exec();
+    const auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return static_cast<int32>(pressed == buttons.end() ? buttons.size() - 1
+                                                       : pressed - buttons.begin());
+}
+
+}  // namespace
+
+int32 RunAlertPanel(const BAlert& alert) {
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    QMessageBox box(IconOf(alert.Type()), QString::fromUtf8(alert.Title()),
+                    QString::fromUtf8(alert.Text()), QMessageBox::NoButton, previous);
+    const int32 pressed = RunBox(box, alert);
+    // Without a window manager nobody else gives the keyboard back to the window the panel
+    // covered.
+    if (previous) previous->activateWindow();
+    return pressed;
 }

@@ -141,10 +141,6 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     window_->PostMessage(B_QUIT_REQUESTED);
 }
 
-bool WindowWidget::focusNextPrevChild(bool) {
-    return false;
-}
-
 void WindowWidget::RebuildMenus() {
     menuBar_->clear();
     qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));

@@ -45,7 +45,6 @@ public:
 protected:
     // The close box asks the window through its queue, as a B_QUIT_REQUESTED.
     void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void RebuildMenus();

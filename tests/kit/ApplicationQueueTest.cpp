@@ -1,7 +1,10 @@
 // The kit's queue: posted messages in order, alerts holding everything back, Draw scheduling,
 // quitting.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,7 @@ protected:
     LoggingView* view = nullptr;
 };
 
+// Even a handler that runs the event loop itself sees the messages it posts only after it returns.
 TEST_F(QueueTest, PostedMessagesArriveInOrderAfterTheOneBeingHandled) {
     LoggingWindow* window = ShownWindow();
     window->onMessage = [&](uint32 what) {
@@ -37,6 +41,7 @@ TEST_F(QueueTest, PostedMessagesArriveInOrderAfterTheOneBeingHandled) {
         BMessage third(Code("thrd"));
         window->PostMessage(&third);
         third.what = Code("chgd");  // the queue holds a copy
+        ProcessKitEvents();
         log.Add("first returns");
     };
     window->PostMessage(Code("frst"));
@@ -47,36 +52,84 @@ TEST_F(QueueTest, PostedMessagesArriveInOrderAfterTheOneBeingHandled) {
 }
 
 // While the panel is open a message, a key and a Draw request wait; they arrive in the order
-// they were made once the message that opened the panel has returned, and every view of every
-// window is drawn once more, after that message.
+// they were made once the panel has closed and the message that opened it, if any, has returned.
+// Then every view of every window is drawn once more.
 TEST_F(QueueTest, AlertHoldsEverythingBackUntilItHasClosed) {
-    auto* other = new LoggingWindow(log, BRect(600, 100, 700, 200));
-    other->AddChild(new LoggingView(log, BRect(0, 0, 100, 100), "other"));
-    other->Show();
-    LoggingWindow* window = ShownWindow();
+    for (const bool fromMessage : {true, false}) {
+        SCOPED_TRACE(fromMessage ? "opened by a message" : "opened outside any message");
+        auto* other = new LoggingWindow(log, BRect(600, 100, 700, 200));
+        other->AddChild(new LoggingView(log, BRect(0, 0, 100, 100), "other"));
+        other->Show();
+        LoggingWindow* window = ShownWindow();
 
-    be_app->SetAlertResponder([&](const BAlert& alert) {
-        EXPECT_STREQ(alert.Title(), "About");
-        EXPECT_EQ(alert.CountButtons(), 2);
-        EXPECT_STREQ(alert.ButtonLabel(1), "Cool");
-        window->PostMessage(Code("wait"));
-        QTest::keyClick(WidgetOf(*view), Qt::Key_A);
-        view->Invalidate();
-        for (int turn = 0; turn < 5; turn++) ProcessKitEvents();
-        log.Add("panel closes");
-        return 1;
+        be_app->SetAlertResponder([&](const BAlert& alert) {
+            EXPECT_STREQ(alert.Title(), "About");
+            EXPECT_EQ(alert.CountButtons(), 2);
+            EXPECT_STREQ(alert.ButtonLabel(1), "Cool");
+            window->PostMessage(Code("wait"));
+            QTest::keyClick(WidgetOf(*view), Qt::Key_A);
+            view->Invalidate();
+            ProcessKitEvents();
+            log.Add("panel closes");
+            return 1;
+        });
+        const auto openAlert = [&] {
+            const int32 pressed = (new BAlert("About", "text", "Fine", "Cool", nullptr,
+                                              B_WIDTH_AS_USUAL, B_INFO_ALERT))
+                                      ->Go();
+            log.Add("Go returned " + std::to_string(pressed));
+        };
+        Calls expected = {"panel closes", "Go returned 1", "Message wait",
+                          "Key 61",       "Draw board",    "Draw other"};
+        if (fromMessage) {
+            window->onMessage = [&](uint32 what) {
+                if (what == Code("alrt")) openAlert();
+            };
+            window->PostMessage(Code("alrt"));
+            expected.insert(expected.begin(), "Message alrt");
+        } else {
+            openAlert();
+        }
+        ProcessKitEvents();
+        EXPECT_EQ(log.calls, expected);
+        window->Quit();
+        other->Quit();
+        ProcessKitEvents();
+    }
+}
+
+// Without a responder a person answers a real modal message box.
+TEST_F(QueueTest, AlertWithoutResponderAsksThroughAModalMessageBox) {
+    ShownWindow();
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box";
+            QCoreApplication::exit();  // ends the panel's loop, whatever it is
+            return;
+        }
+        inspected = true;
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->icon(), QMessageBox::Information);
+        EXPECT_EQ(box->windowTitle(), "Choose");
+        EXPECT_EQ(box->text(), "Which one?");
+        QList<QAbstractButton*> buttons = box->buttons();
+        std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
+        QStringList labels;
+        for (QAbstractButton* button : buttons) labels << button->text();
+        EXPECT_EQ(labels, (QStringList{"First", "Second", "Third"})) << "left to right";
+        if (buttons.size() == 3) buttons[1]->click();
     });
-    window->onMessage = [&](uint32 what) {
-        if (what != Code("alrt")) return;
-        const int32 pressed =
-            (new BAlert("About", "text", "Fine", "Cool", nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
-                ->Go();
-        log.Add("Go returned " + std::to_string(pressed));
-    };
-    window->PostMessage(Code("alrt"));
+    const int32 pressed = (new BAlert("Choose", "Which one?", "First", "Second", "Third",
+                                      B_WIDTH_FROM_WIDEST, B_INFO_ALERT))
+                              ->Go();
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(pressed, 1);
     ProcessKitEvents();
-    EXPECT_EQ(log.calls, (Calls{"Message alrt", "panel closes", "Go returned 1", "Message wait",
-                                "Key 61", "Draw board", "Draw other"}));
+    EXPECT_EQ(log.calls, (Calls{"Draw board"}));
 }
 
 TEST_F(QueueTest, DrawsOnFirstShowAndWhenInvalidatedButNeverToPutTheImageOnScreen) {
@@ -178,9 +231,12 @@ TEST_F(QueueTest, QuitRequestedTwiceClosesTheWindowsOnceAndRunReturns) {
     EXPECT_EQ(log.calls, (Calls{"QuitRequested"}));
 }
 
+// The refusing window asks the application to quit from its QuitRequested all the same; that
+// request must not start the sequence again.
 TEST_F(QueueTest, WindowThatRefusesKeepsTheApplicationRunning) {
     LoggingWindow* window = ShownWindow();
     window->mayClose = false;
+    window->askApplicationToQuit = true;
     be_app->PostMessage(B_QUIT_REQUESTED);
     ProcessKitEvents();
     EXPECT_TRUE(Alive(window));
