@@ -3,13 +3,17 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <string>
 
 #include "InterfaceDefs.h"
 #include "KitQueue.h"
 #include "View.h"
-#include "Window.h"
 #include "ViewSurface.h"
+#include "Window.h"
 
+namespace {
+
+// Empty for a key that KeyDown does not receive.
 std::string KeyDownBytes(const QKeyEvent& event) {
     if (event.modifiers() & Qt::ControlModifier) return {};
     switch (event.key()) {
@@ -32,6 +36,8 @@ std::string KeyDownBytes(const QKeyEvent& event) {
             return event.text().toStdString();
     }
 }
+
+}  // namespace
 
 ViewWidget::ViewWidget(BView* view, QWidget* parent)
     : QWidget(parent), view_(view), requestedFrame_(view->Frame()) {

@@ -2,27 +2,19 @@
 #pragma once
 
 #include <QWidget>
-#include <string>
 
 #include "Geometry.h"
 
 class BView;
-class QKeyEvent;
-
-// The bytes that KeyDown receives for a key press: the arrows, Return, the keypad's Enter, Page Up
-// and Page Down give their single control bytes, any other key the UTF-8 bytes of the character it
-// produces. Empty for a key that produces no character, and for every key pressed with Control,
-// which belongs to the menu shortcuts.
-std::string KeyDownBytes(const QKeyEvent& event);
 
 class ViewWidget : public QWidget {
 public:
-    // `view` belongs to a window whose widget is `parent`; `frame` is where the view was meant
-    // to go, before the window made room for its menu bar.
+    // `view` belongs to the window whose widget is `parent`.
     ViewWidget(BView* view, QWidget* parent);
 
     BView* View() const { return view_; }
-    // The frame that the view asked for, in its window's coordinates.
+    // The frame that the view asked for, in its window's coordinates, before the window moved
+    // it down to make room for its menu bar.
     BRect RequestedFrame() const { return requestedFrame_; }
 
     // Queues a call of the view's Draw; requests made before it runs add nothing.
@@ -31,6 +23,9 @@ public:
 protected:
     // Puts the view's image on screen, scaled to the widget's logical size; never calls Draw.
     void paintEvent(QPaintEvent* event) override;
+    // The arrows, Return, the keypad's Enter, Page Up and Page Down reach KeyDown as their single
+    // control bytes, any other key as the UTF-8 bytes of the character it produces; a key that
+    // produces none, and every key pressed with Control (the menu shortcuts' key), not at all.
     void keyPressEvent(QKeyEvent* event) override;
     // The view keeps the focus: Tab and Shift+Tab reach KeyDown instead of moving it.
     bool focusNextPrevChild(bool next) override;
