@@ -3,6 +3,7 @@
 #include "Floorplan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Analysis.h"
 
@@ -87,11 +88,11 @@ void CutOutline(CellSet& floor, const Rect& inner, Random& random) {
     }
 }
 
-// Grows goal blocks of the given sizes from random floor cells, preferring cells that touch
-// their block on several sides (and along the block's own grain) so that blocks stay compact;
-// no block touches another side to side.
+// Grows goal blocks of the given sizes from random floor cells, preferring cells in the block's
+// footprint and cells that touch the block on several sides, so that blocks stay compact; no
+// block touches another side to side.
 std::optional<CellSet> GrowGoalBlocks(const CellSet& floor, const std::vector<int>& sizes,
-                                      Random& random) {
+                                      bool inRows, Random& random) {
     std::vector<Cell> cells;
     for (Cell c = 0; c < kCells; c++) {
         if (floor[c]) cells.push_back(c);
@@ -107,30 +108,38 @@ std::optional<CellSet> GrowGoalBlocks(const CellSet& floor, const std::vector<in
         }
         if (seed < 0) return std::nullopt;
         block.set(seed);
-        const bool wide = random.Chance(50);
+        // The footprint the block fills first: about `size` cells, up to three times as long as
+        // it is broad (or one row), the seed somewhere inside.
+        const int shortest = static_cast<int>(std::ceil(std::sqrt(size / 3.0)));
+        const int width =
+            inRows ? size
+                   : random.Between(shortest, static_cast<int>(std::ceil(std::sqrt(3.0 * size))));
+        const int height = (size + width - 1) / width;
+        Rect footprint;
+        footprint.left = XOf(seed) - random.Below(width);
+        footprint.top = YOf(seed) - random.Below(height);
+        footprint.right = footprint.left + width - 1;
+        footprint.bottom = footprint.top + height - 1;
         int left = XOf(seed), right = left, top = YOf(seed), bottom = top;
         while (static_cast<int>(block.count()) < size) {
             Cell best = -1;
             int bestScore = -1;
             for (const Cell c : cells) {
                 if (block[c] || all[c]) continue;
-                int touching = 0, grain = 0, others = 0;
+                int touching = 0, others = 0;
                 for (int d = 0; d < 4; d++) {
                     const Cell n = Neighbour(c, d);
                     if (n < 0) continue;
-                    if (block[n]) {
-                        touching++;
-                        grain += (d >= kLeft) == wide;
-                    }
+                    touching += block[n];
                     others += all[n];
                 }
                 if (touching == 0 || others > 0) continue;
-                // A block no more than three times as long as it is broad.
+                // A block no more than three times as long as it is broad, or two rows at most.
                 const int w = std::max(right, XOf(c)) - std::min(left, XOf(c)) + 1;
                 const int h = std::max(bottom, YOf(c)) - std::min(top, YOf(c)) + 1;
-                if (std::max(w, h) > 3 * std::min(w, h) + 1) continue;
-                const bool inside = w == right - left + 1 && h == bottom - top + 1;
-                const int score = touching * 8 + grain * 2 + (inside ? 6 : 0) + random.Below(8);
+                if (inRows ? h > 2 : std::max(w, h) > 3 * std::min(w, h) + 1) continue;
+                const int score =
+                    touching * 8 + (footprint.Contains(XOf(c), YOf(c)) ? 12 : 0) + random.Below(8);
                 if (score > bestScore) {
                     bestScore = score;
                     best = c;
@@ -238,7 +247,7 @@ std::optional<Level> DrawFloorplan(const LevelSpec& spec, const FloorplanPlan& p
     for (int i = 0; i < plan.goalBlocks; i++) {
         sizes.push_back((spec.goals + i) / plan.goalBlocks);
     }
-    const std::optional<CellSet> goal = GrowGoalBlocks(floor, sizes, random);
+    const std::optional<CellSet> goal = GrowGoalBlocks(floor, sizes, plan.goalsInRows, random);
     if (!goal) return std::nullopt;
 
     const CellSet keepClear = Grown(*goal, plan.clearance);

@@ -18,10 +18,11 @@ enum class Layout {
 
 struct FloorplanPlan {
     Layout layout;
-    int goalBlocks;   // 1 to 3 blocks of goals, none touching another side to side
-    int clearance;    // rings of floor around the goals that no interior wall takes
-    double openness;  // walls go in until the floor is at most this open (0 to 1)
-    int wallTries;    // wall pieces tried at most
+    int goalBlocks;    // 1 to 3 blocks of goals, none touching another side to side
+    bool goalsInRows;  // blocks one row long where they can be, two rows at most
+    int clearance;     // rings of floor around the goals that no interior wall takes
+    double openness;   // walls go in until the floor is at most this open (0 to 1)
+    int wallTries;     // wall pieces tried at most
 };
 
 // A map filling the spec's drawn area exactly, with the spec's number of goals and no boxes or

@@ -31,6 +31,8 @@ FloorplanPlan FloorplanFor(int number, const LevelSpec& spec, int attempt) {
     FloorplanPlan plan;
     plan.layout = kCycle[(number - 1) % 3];
     plan.goalBlocks = GoalBlocksOf(number);
+    // A row of goals along the way lets boxes in in any order, as an introduction should.
+    plan.goalsInRows = number <= kGentleLevels;
     const int innerArea = (spec.width - 2) * (spec.height - 2);
     plan.clearance = spec.goals * 8 > innerArea ? 1 : 0;
     plan.openness = number <= kGentleLevels ? 0.2 : Crowded(spec) ? 0.2 : 0.1;
