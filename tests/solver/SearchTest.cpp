@@ -1,5 +1,5 @@
 // The matching bound and the optimal search against a brute-force search of every move, on tiny
-// boards; fast mode's solutions replay; boards without a solution are found out.
+// boards; the fast modes' solutions replay; boards without a solution are found out.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -77,6 +77,7 @@ const TinyCase kSolvable[] = {
     {"the box must go round a wall",
      {"#######", "#.    #", "## # ##", "#  $  #", "#   @ #", "#######"}},
     {"three boxes in a small room", {"#######", "#.  . #", "# $$$ #", "#@ .  #", "#######"}},
+    {"a goal that splits the corridor", {"######", "#@$. #", "######"}},
     {"a goal behind a box", {"#######", "##  . #", "# $$ ##", "# @ . #", "#######"}},
 };
 
@@ -143,13 +144,17 @@ TEST(Search, OptimalModeFindsTheFewestPushesThenMoves) {
     }
 }
 
-TEST(Search, FastModeFindsSolutionsThatReplay) {
+TEST(Search, FastModesFindSolutionsThatReplay) {
     for (const TinyCase& c : kSolvable) {
-        SCOPED_TRACE(c.what);
-        const Board board = TinyBoard(c.rows);
-        const solver::SearchResult result = solver::Solve(board, solver::SearchMode::Fast, {});
-        ASSERT_TRUE(result.Solved());
-        EXPECT_TRUE(solver::IsValidSolution(board, result.moves)) << result.moves;
+        for (const solver::SearchMode mode :
+             {solver::SearchMode::Fast, solver::SearchMode::Backward}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (mode == solver::SearchMode::Fast ? ", forwards" : ", backwards"));
+            const Board board = TinyBoard(c.rows);
+            const solver::SearchResult result = solver::Solve(board, mode, {});
+            ASSERT_TRUE(result.Solved());
+            EXPECT_TRUE(solver::IsValidSolution(board, result.moves)) << result.moves;
+        }
     }
 }
 

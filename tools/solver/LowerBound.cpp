@@ -114,12 +114,12 @@ long MinimumAssignment(const std::vector<int>& cost, int rows, int columns) {
 }
 
 int PushBound::Reset(std::span<const int> boxes) {
-    const int goals = static_cast<int>(maze_.Goals().size());
+    const int goals = static_cast<int>(maze_.Targets(way_).size());
     const int count = static_cast<int>(boxes.size());
     std::vector<int> cost(static_cast<size_t>(goals) * count);
     for (int goal = 0; goal < goals; goal++) {
         for (int box = 0; box < count; box++) {
-            cost[static_cast<size_t>(goal) * count + box] = maze_.PushDistance(goal, boxes[box]);
+            cost[static_cast<size_t>(goal) * count + box] = maze_.Distance(way_, goal, boxes[box]);
         }
     }
     assignment_.Solve(std::move(cost), goals, count);
@@ -127,9 +127,9 @@ int PushBound::Reset(std::span<const int> boxes) {
 }
 
 int PushBound::Moved(int index, int cell) {
-    const int goals = static_cast<int>(maze_.Goals().size());
+    const int goals = static_cast<int>(maze_.Targets(way_).size());
     column_.resize(goals);
-    for (int goal = 0; goal < goals; goal++) column_[goal] = maze_.PushDistance(goal, cell);
+    for (int goal = 0; goal < goals; goal++) column_[goal] = maze_.Distance(way_, goal, cell);
     assignment_.Save(index, saved_);
     assignment_.ChangeColumn(index, column_);
     const int bound = Bound();

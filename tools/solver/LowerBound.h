@@ -44,12 +44,12 @@ private:
 // The least total cost of the assignment, for tests and one-off uses.
 long MinimumAssignment(const std::vector<int>& cost, int rows, int columns);
 
-// The fewest pushes that could bring the boxes onto the goals, each box counted alone and each
-// goal taken by one box; it never exceeds the true number. kUnreachable when no assignment of
-// boxes that can reach their goals exists. Needs as many boxes as goals.
+// The fewest pushes (pulls) that could bring the boxes onto the targets, each box counted alone
+// and each target taken by one box; it never exceeds the true number. kUnreachable when no
+// assignment of boxes that can reach their targets exists. Needs as many boxes as targets.
 class PushBound {
 public:
-    explicit PushBound(const Maze& maze) : maze_(maze) {}
+    explicit PushBound(const Maze& maze, Way way = Way::Push) : maze_(maze), way_(way) {}
     // The bound for `boxes`, which also become the position that Moved starts from.
     int Reset(std::span<const int> boxes);
     // The bound once box `index` of the position has moved to `cell`; the position stays.
@@ -59,6 +59,7 @@ private:
     int Bound() const;
 
     const Maze& maze_;
+    const Way way_;
     Assignment assignment_;
     Assignment::Saved saved_;
     std::vector<int> column_;

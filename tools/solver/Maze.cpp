@@ -1,21 +1,19 @@
-// The fixed analysis of a board: inside cells, push distances by backward pulls, dead squares.
+// The fixed analysis of a board: inside cells, distances by moving a lone box from each target
+// the other way, dead squares.
 #include "Maze.h"
 
 namespace solver {
 
 Maze::Maze(const Board& board) {
     wall_.fill(true);
-    std::array<int, kGridCells> queue;
-    int head = 0, tail = 0;
-    queue[tail++] = board.player;
+    std::vector<int> queue{board.player};
     wall_[board.player] = false;
-    while (head < tail) {
-        const int cell = queue[head++];
+    for (size_t head = 0; head < queue.size(); head++) {
         for (int step : kStep) {
-            const int next = cell + step;
+            const int next = queue[head] + step;
             if (!wall_[next] || board.wall[next]) continue;
             wall_[next] = false;
-            queue[tail++] = next;
+            queue.push_back(next);
         }
     }
 
@@ -26,30 +24,44 @@ Maze::Maze(const Board& board) {
             goals_.push_back(cell);
         }
     }
+    Measure(Way::Push, goals_);
+    std::vector<int> starts;
+    for (int cell : board.boxes) {
+        if (!wall_[cell]) starts.push_back(cell);
+    }
+    Measure(Way::Pull, starts);
+}
 
-    // A box reaches a goal exactly when the goal's box can be pulled back to it: a pull from c
-    // to c + step needs the player on c + step and room for it on c + 2 step.
-    dead_.fill(true);
-    distance_.resize(goals_.size());
-    for (size_t goal = 0; goal < goals_.size(); goal++) {
-        std::array<int, kGridCells>& distance = distance_[goal];
+void Maze::Measure(Way way, std::vector<int> targets) {
+    Distances& distances = way_[Index(way)];
+    distances.targets = std::move(targets);
+    distances.distance.resize(distances.targets.size());
+    distances.dead.fill(true);
+    // A box reaches a target by pushes exactly when the target's box can be pulled back to it:
+    // a pull from c to c + step needs the player on c + step and room for it on c + 2 step. By
+    // pulls, the other way round: a push from c to c + step needs the player on c - step.
+    const int behind = way == Way::Push ? 2 : -1;
+    std::vector<int> queue;
+    for (size_t target = 0; target < distances.targets.size(); target++) {
+        std::array<int, kGridCells>& distance = distances.distance[target];
         distance.fill(kUnreachable);
-        head = tail = 0;
-        distance[goals_[goal]] = 0;
-        queue[tail++] = goals_[goal];
-        while (head < tail) {
-            const int cell = queue[head++];
-            dead_[cell] = false;
+        distance[distances.targets[target]] = 0;
+        queue.assign(1, distances.targets[target]);
+        for (size_t head = 0; head < queue.size(); head++) {
+            const int cell = queue[head];
+            distances.dead[cell] = false;
             for (int step : kStep) {
                 const int next = cell + step;
-                if (wall_[next] || wall_[next + step] || distance[next] != kUnreachable) continue;
+                if (wall_[next] || wall_[cell + behind * step] || distance[next] != kUnreachable) {
+                    continue;
+                }
                 distance[next] = distance[cell] + 1;
-                queue[tail++] = next;
+                queue.push_back(next);
             }
         }
     }
     for (int cell = 0; cell < kGridCells; cell++) {
-        if (wall_[cell]) dead_[cell] = false;
+        if (wall_[cell]) distances.dead[cell] = false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <queue>
 #include <random>
+#include <span>
 
 #include "Deadlocks.h"
 #include "LowerBound.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int kFastWeight = 3;
 // Each box put away against the packing order counts as this many pushes still to come.
 constexpr int kEarlyPenalty = 2;
+
+constexpr uint32_t kRoot = UINT32_MAX;  // the parent of a position the search starts from
 
 struct Node {
     uint64_t boxHash;
@@ -53,8 +56,9 @@ public:
           packing_(ComputePackingOrder(maze_)),
           mode_(mode),
           budget_(budget),
+          way_(mode == SearchMode::Backward ? Way::Pull : Way::Push),
           boxCount_(static_cast<int>(board.boxes.size())),
-          bound_(maze_) {
+          bound_(maze_, way_) {
         std::mt19937_64 random(0x6b657374726f6cULL);
         for (int cell = 0; cell < kGridCells; cell++) {
             boxKey_[cell] = random();
@@ -80,6 +84,9 @@ private:
     size_t Slot(const Node& node, const uint16_t* boxes) const;
     void Grow();
     OpenEntry Entry(uint32_t index) const;
+    // Adds a position to start from.
+    void AddRoot(std::span<const int> boxes, int player);
+    bool AllOnGoals(const std::vector<uint16_t>& boxes) const;
     // Takes a path to the position in `slot` that is shorter than the known one, unless the
     // position has been expanded.
     void Improve(size_t slot, const Node& node);
@@ -93,6 +100,7 @@ private:
     const PackingOrder packing_;
     const SearchMode mode_;
     const SearchBudget budget_;
+    const Way way_;
     const int boxCount_;
     std::array<uint64_t, kGridCells> boxKey_;
     std::array<uint64_t, kGridCells> playerKey_;
@@ -102,6 +110,7 @@ private:
     std::vector<uint32_t> table_;  // node index + 1, 0 for an empty slot
     std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open_;
     size_t expanded_ = 0;
+    uint16_t startArea_ = 0;  // backwards: the area of the player at the start
     Clock::time_point began_;
 
     // Scratch for one expansion.
@@ -216,6 +225,32 @@ void Search::Add(size_t slot, const Node& node, const uint16_t* boxes) {
     if (2 * nodes_.size() > table_.size()) Grow();
 }
 
+void Search::AddRoot(std::span<const int> boxes, int player) {
+    Node root{};
+    root.parent = kRoot;
+    childBoxes_.assign(boxes.begin(), boxes.end());
+    std::sort(childBoxes_.begin(), childBoxes_.end());
+    for (int cell : boxes) {
+        root.boxHash ^= boxKey_[cell];
+        occupied_[cell] = true;
+    }
+    root.player = static_cast<uint16_t>(mode_ == SearchMode::Optimal ? player : AreaName(player));
+    const size_t slot = Slot(root, childBoxes_.data());
+    if (table_[slot] == 0) {
+        boundBoxes_.assign(childBoxes_.begin(), childBoxes_.end());
+        root.bound = bound_.Reset(boundBoxes_);
+        if (mode_ == SearchMode::Fast && packing_.Matters()) {
+            root.early = packing_.Early(maze_, occupied_);
+        }
+        Add(slot, root, childBoxes_.data());
+    }
+    for (int cell : boxes) occupied_[cell] = false;
+}
+
+bool Search::AllOnGoals(const std::vector<uint16_t>& boxes) const {
+    return std::all_of(boxes.begin(), boxes.end(), [this](int cell) { return maze_.Goal(cell); });
+}
+
 void Search::Expand(uint32_t index) {
     nodes_[index].closed = true;
     expanded_++;
@@ -232,8 +267,13 @@ void Search::Expand(uint32_t index) {
         const int from = boxes[box];
         for (int direction = 0; direction < 4; direction++) {
             const int step = kStep[direction];
-            const int stand = from - step, to = from + step;
-            if (distance_[stand] < 0 || maze_.Wall(to) || occupied_[to] || maze_.Dead(to)) {
+            // Pushing, the player stands behind the box and takes its cell; pulling, it stands
+            // on the box's new cell and steps back once more.
+            const int to = from + step;
+            const int stand = way_ == Way::Push ? from - step : to;
+            const int landing = way_ == Way::Push ? from : to + step;
+            if (distance_[stand] < 0 || maze_.Wall(to) || occupied_[to] || maze_.Dead(way_, to) ||
+                (way_ == Way::Pull && (maze_.Wall(landing) || occupied_[landing]))) {
                 continue;
             }
             occupied_[from] = false;
@@ -245,7 +285,7 @@ void Search::Expand(uint32_t index) {
             child.boxHash = parent.boxHash ^ boxKey_[from] ^ boxKey_[to];
             child.parent = index;
             child.player =
-                static_cast<uint16_t>(mode_ == SearchMode::Optimal ? from : AreaName(from));
+                static_cast<uint16_t>(mode_ == SearchMode::Optimal ? landing : AreaName(landing));
             child.pushFrom = static_cast<uint16_t>(from);
             child.direction = static_cast<uint8_t>(direction);
             child.pushes = parent.pushes + 1;
@@ -253,12 +293,16 @@ void Search::Expand(uint32_t index) {
             const size_t slot = Slot(child, childBoxes_.data());
             if (table_[slot] != 0) {
                 Improve(slot, child);
-            } else {
+            } else if (way_ == Way::Push) {
                 child.bound =
                     FreezeDeadlock(maze_, occupied_, to) ? kUnreachable : bound_.Moved(box, to);
                 if (mode_ == SearchMode::Fast && packing_.Matters()) {
                     child.early = packing_.Early(maze_, occupied_);
                 }
+                Add(slot, child, childBoxes_.data());
+            } else if (!AllOnGoals(childBoxes_)) {
+                // Back on the goals the position would be solved before the end.
+                child.bound = bound_.Moved(box, to);
                 Add(slot, child, childBoxes_.data());
             }
             occupied_[to] = false;
@@ -274,10 +318,18 @@ SearchResult Search::Finish(SearchResult::Stop stop, int64_t solvedNode) {
     result.expanded = expanded_;
     result.stored = nodes_.size();
     if (solvedNode >= 0) {
-        for (int64_t node = solvedNode; node != 0; node = nodes_[node].parent) {
-            result.pushes.push_back({nodes_[node].pushFrom, nodes_[node].direction});
+        for (int64_t node = solvedNode; nodes_[node].parent != kRoot; node = nodes_[node].parent) {
+            const Node& step = nodes_[node];
+            if (way_ == Way::Push) {
+                result.pushes.push_back({step.pushFrom, step.direction});
+            } else {
+                // The pull from c one step on is the push back from there to c; going up the
+                // path from the start, the pulls come in the order the pushes are made.
+                result.pushes.push_back(
+                    {step.pushFrom + kStep[step.direction], step.direction ^ 1});
+            }
         }
-        std::reverse(result.pushes.begin(), result.pushes.end());
+        if (way_ == Way::Push) std::reverse(result.pushes.begin(), result.pushes.end());
         result.moves = MovesForPushes(start_, result.pushes).value_or("");
         result.optimal = mode_ == SearchMode::Optimal;
     }
@@ -291,21 +343,27 @@ SearchResult Search::Run() {
         static_cast<int>(start_.GoalCount()) != boxCount_) {
         return Finish(SearchResult::Stop::NoSolution, -1);
     }
-    childBoxes_.assign(start_.boxes.begin(), start_.boxes.end());
-    Node root{};
-    for (int cell : start_.boxes) {
-        root.boxHash ^= boxKey_[cell];
-        occupied_[cell] = true;
-    }
-    root.player = static_cast<uint16_t>(mode_ == SearchMode::Optimal ? start_.player
-                                                                     : AreaName(start_.player));
-    root.bound = MatchingBound(maze_, start_.boxes);
-    if (mode_ == SearchMode::Fast && packing_.Matters())
-        root.early = packing_.Early(maze_, occupied_);
-    for (int cell : start_.boxes) occupied_[cell] = false;
-    if (root.bound >= kUnreachable) return Finish(SearchResult::Stop::NoSolution, -1);
     Grow();
-    Add(Slot(root, childBoxes_.data()), root, childBoxes_.data());
+    if (way_ == Way::Push) {
+        AddRoot(start_.boxes, start_.player);
+    } else {
+        // The player may end anywhere; each area it could end in starts a backward search.
+        for (int cell : maze_.Goals()) occupied_[cell] = true;
+        std::array<bool, kGridCells> covered{};
+        for (int cell = 0; cell < kGridCells; cell++) {
+            if (maze_.Wall(cell) || occupied_[cell] || covered[cell]) continue;
+            Walk(cell);
+            for (int other = 0; other < kGridCells; other++) {
+                covered[other] = covered[other] || distance_[other] >= 0;
+            }
+            AddRoot(maze_.Goals(), cell);
+        }
+        for (int cell : maze_.Goals()) occupied_[cell] = false;
+        // Backwards the search ends on the start, the player anywhere in its area.
+        for (int cell : start_.boxes) occupied_[cell] = true;
+        startArea_ = AreaName(start_.player);
+        for (int cell : start_.boxes) occupied_[cell] = false;
+    }
 
     while (!open_.empty()) {
         const OpenEntry entry = open_.top();
@@ -316,7 +374,9 @@ SearchResult Search::Run() {
             Entry(entry.node).secondary != entry.secondary) {
             continue;
         }
-        if (node.bound == 0) return Finish(SearchResult::Stop::Solved, entry.node);
+        if (node.bound == 0 && (way_ == Way::Push || node.player == startArea_)) {
+            return Finish(SearchResult::Stop::Solved, entry.node);
+        }
         if (nodes_.size() >= budget_.maxStates) return Finish(SearchResult::Stop::OutOfStates, -1);
         if ((expanded_ & 255) == 0 &&
             std::chrono::duration<double>(Clock::now() - began_).count() > budget_.seconds) {

@@ -13,6 +13,9 @@ enum class SearchMode {
     // Weighted A* on the matching bound, guided by the packing order: finds a solution quickly,
     // with no promise about its length.
     Fast,
+    // The same backwards: from the solved position, boxes pulled towards their start cells,
+    // which empties a crowded goal area in a few easy steps where filling it takes many.
+    Backward,
     // A* on the matching bound, with the player's own cell in each state: the first solution
     // found has the fewest pushes, and the fewest moves among those.
     Optimal,

@@ -24,8 +24,9 @@ constexpr const char* kUsage =
     "usage: kestrolan-solver [options]\n"
     "  --levels A[-B]       the levels to work on (default: all)\n"
     "  --from PATH          read the levels from a plain-text level file instead of the game\n"
-    "  --mode fast|optimal  fast: weighted A*, any solution; optimal: a quarter of the budget\n"
-    "                       for fast, then A* for the fewest pushes, then moves (default fast)\n"
+    "  --mode fast|optimal  fast: weighted A* backwards from the goals, then forwards, for any\n"
+    "                       solution; optimal: a quarter of the budget for fast, then A* for\n"
+    "                       the fewest pushes, then moves (default fast)\n"
     "  --time SECONDS       search time per level (default 10)\n"
     "  --states N           positions stored per level and search (default 2000000)\n"
     "  --no-search          only judge the known solutions\n"
@@ -136,12 +137,25 @@ bool Better(const SolutionStats& candidate, const SolutionStats& known) {
     return candidate.moves < known.moves;
 }
 
+// Fast: backwards first, which empties goal areas easily, then forwards with the time left.
+SearchResult FastSearch(const Board& board, const SearchBudget& budget) {
+    SearchResult backward = Solve(board, SearchMode::Backward, budget);
+    if (backward.Solved() || backward.stop == SearchResult::Stop::NoSolution) return backward;
+    SearchBudget rest = budget;
+    rest.seconds -= backward.seconds;
+    if (rest.seconds <= 0) return backward;
+    SearchResult forward = Solve(board, SearchMode::Fast, rest);
+    forward.expanded += backward.expanded;
+    forward.seconds += backward.seconds;
+    return forward;
+}
+
 // The search the mode asks for; optimal mode has a fast solution to fall back on.
 SearchResult Search(const Board& board, const Options& options) {
-    if (options.mode == SearchMode::Fast) return Solve(board, SearchMode::Fast, options.budget);
+    if (options.mode == SearchMode::Fast) return FastSearch(board, options.budget);
     SearchBudget quarter = options.budget;
     quarter.seconds /= 4;
-    SearchResult fast = Solve(board, SearchMode::Fast, quarter);
+    SearchResult fast = FastSearch(board, quarter);
     SearchBudget rest = options.budget;
     rest.seconds -= fast.seconds;
     SearchResult optimal = Solve(board, SearchMode::Optimal, rest);
