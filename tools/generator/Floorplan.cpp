@@ -33,6 +33,7 @@ bool TouchesSides(const CellSet& floor, const Rect& inner) {
     return left && right && top && bottom;
 }
 
+// `cells` and every cell within `rings` steps of them, diagonal steps included.
 CellSet Grown(const CellSet& cells, int rings) {
     CellSet grown = cells;
     for (int ring = 0; ring < rings; ring++) {

@@ -18,6 +18,21 @@ constexpr int kGentleLevels = 3;
 constexpr double kMaxOpenness = 0.30;
 constexpr double kMinLinesPerBox = 2.0;
 
+// The levels whose goals lie in two or three blocks; every other level has one block.
+int GoalBlocksOf(int number) {
+    switch (number) {
+        case 13:
+        case 24:
+        case 31:
+            return 2;
+        case 38:
+        case 41:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
 // A level with many goals needs free floor around them and long journeys to park its boxes.
 bool Crowded(const LevelSpec& spec) {
     return spec.goals >= 20;
@@ -68,20 +83,6 @@ ScatterPlan ScatterFor(int number, const LevelSpec& spec) {
 }
 
 }  // namespace
-
-int GoalBlocksOf(int number) {
-    switch (number) {
-        case 13:
-        case 24:
-        case 31:
-            return 2;
-        case 38:
-        case 41:
-            return 3;
-        default:
-            return 1;
-    }
-}
 
 GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
                              const std::vector<GeneratedLevel>& earlier) {

@@ -22,7 +22,4 @@ struct GeneratedLevel {
 GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
                              const std::vector<GeneratedLevel>& earlier);
 
-// The levels whose goals lie in two or three blocks; every other level has one block.
-int GoalBlocksOf(int number);
-
 }  // namespace gen

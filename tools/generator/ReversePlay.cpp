@@ -64,6 +64,27 @@ bool GoalBoxReachable(const CellSet& wall, const CellSet& goal, const CellSet& b
     return false;
 }
 
+// The fewest steps from any cell of `from` to each cell, walls aside; 0 for cells not reached.
+std::array<int, kCells> StepsFrom(const CellSet& from, const CellSet& wall) {
+    std::array<int, kCells> steps;
+    steps.fill(0);
+    std::vector<Cell> queue;
+    CellSet seen = from;
+    for (Cell c = 0; c < kCells; c++) {
+        if (from[c]) queue.push_back(c);
+    }
+    for (std::size_t head = 0; head < queue.size(); head++) {
+        for (int d = 0; d < 4; d++) {
+            const Cell n = Neighbour(queue[head], d);
+            if (n < 0 || seen[n] || wall[n]) continue;
+            seen.set(n);
+            steps[n] = steps[queue[head]] + 1;
+            queue.push_back(n);
+        }
+    }
+    return steps;
+}
+
 // Plays the journey ending at nodes[last]: for each pull, the walk to it and the pull itself.
 void PlayJourney(const std::vector<PullNode>& nodes, int last, const CellSet& wall, CellSet& box,
                  Cell& player, std::string& reverseMoves) {
@@ -104,24 +125,8 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
     Cell player = startCells[random.Below(static_cast<int>(startCells.size()))];
 
     // Boxes leaving first should travel furthest, so that they wait out of the others' way.
-    std::array<int, kCells> distanceFromGoals;
-    distanceFromGoals.fill(0);
-    {
-        std::vector<Cell> queue;
-        CellSet seen = map.goal;
-        for (Cell c = 0; c < kCells; c++) {
-            if (map.goal[c]) queue.push_back(c);
-        }
-        for (std::size_t head = 0; head < queue.size(); head++) {
-            for (int d = 0; d < 4; d++) {
-                const Cell n = Neighbour(queue[head], d);
-                if (n < 0 || seen[n] || wall[n]) continue;
-                seen.set(n);
-                distanceFromGoals[n] = distanceFromGoals[queue[head]] + 1;
-                queue.push_back(n);
-            }
-        }
-    }
+    const std::array<int, kCells> distanceFromGoals = StepsFrom(map.goal, wall);
+    const CellSet region = Flood(player, wall);
 
     std::string reverseMoves;
     const int maxRounds = plan.rounds + 4 * static_cast<int>(map.goal.count());
@@ -142,7 +147,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
                 PullTree(wall, box, player, start, reverseMoves.empty(), plan.maxJourney);
             // A parked box should leave the player as much of the floor as possible: the boxes
             // still to come need a way out of the goals, and the player a way back to them.
-            const int freeCells = static_cast<int>((~wall & ~box).count()) + 1;
+            const int freeFloor = static_cast<int>((region & ~box).count());
             int best = -1;
             int bestScore = 0;
             for (int i = 1; i < static_cast<int>(nodes.size()); i++) {
@@ -152,7 +157,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
                 after.reset(start);
                 after.set(node.box);
                 const int lost =
-                    freeCells - 1 - static_cast<int>(Flood(node.player, wall | after).count());
+                    freeFloor - static_cast<int>(Flood(node.player, wall | after).count());
                 const int score = node.pulls * plan.depthWeight + node.turns * plan.turnWeight +
                                   distanceFromGoals[node.box] * plan.farWeight -
                                   lost * plan.blockWeight + random.Below(16);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kestrolan-generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
-    "  Draws the 44 built-in levels, writes them into the level table region of FILE\n"
-    "  (default src/VornLevels.cpp) and their solutions into levels/solutions.txt.\n"
+    "  Draws the 44 built-in levels from the seed (default 1), writes them into the level\n"
+    "  table region of the --table file (default src/VornLevels.cpp of the source tree) and\n"
+    "  their solutions into the --solutions file (default levels/solutions.txt).\n"
     "  --check reads both files instead and checks every level and solution.\n";
 
 struct Options {
@@ -158,5 +160,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    return options.check ? Check(options) : Generate(options);
+    try {
+        return options.check ? Check(options) : Generate(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 }
