@@ -1,0 +1,93 @@
+// kestrolan-pictures: draws the levels with the game's own painters, and charts a figure per level.
+#include <unistd.h>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Chart.h"
+#include "Sheet.h"
+#include "VornView.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kestrolan-pictures COMMAND\n"
+    "  sheet OUT.png                  all 44 start positions\n"
+    "  level N OUT.png [MOVES]        level N after the first MOVES moves of its shipped\n"
+    "                                 solution (default 0: the start)\n"
+    "  chart FIGURES OUT.png TITLE    a bar chart of FIGURES: one line per level, 'N value'\n";
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "kestrolan-pictures: %s\n%s", message.c_str(), kUsage);
+    std::exit(2);
+}
+
+void Save(const QImage& image, const std::string& path) {
+    if (!image.save(QString::fromStdString(path), "PNG")) Fail("cannot write " + path);
+    std::printf("wrote %s (%d x %d)\n", path.c_str(), image.width(), image.height());
+}
+
+std::string ShippedSolution(int number) {
+    std::ifstream in(KESTROLAN_SOURCE_DIR "/levels/solutions.txt");
+    std::string line;
+    for (int i = 0; i < number && std::getline(in, line); i++) {
+    }
+    return line;
+}
+
+int LevelNumber(const std::string& text) {
+    const int number = std::atoi(text.c_str());
+    if (number < 1 || number > kLevelCount) Fail("no level " + text);
+    return number;
+}
+
+std::vector<double> ReadFigures(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) Fail("cannot read " + path);
+    std::vector<double> figures;
+    int number;
+    double value;
+    while (in >> number >> value) {
+        if (number != static_cast<int>(figures.size()) + 1) Fail(path + ": levels out of order");
+        figures.push_back(value);
+    }
+    if (figures.empty()) Fail(path + " holds no figures");
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) Fail("no command");
+
+    BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
+    // The view keeps its progress file in a folder of its own, never the player's.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("kestrolan-pictures-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    application.SetExecutablePath((scratch / "kestrolan").c_str());
+    VornView view(BRect(0, 20, 400, 440));
+
+    if (args[0] == "sheet" && args.size() == 2) {
+        Save(LevelSheet(view, 6), args[1]);
+    } else if (args[0] == "level" && (args.size() == 3 || args.size() == 4)) {
+        const int number = LevelNumber(args[1]);
+        std::string moves = ShippedSolution(number);
+        moves = moves.substr(0, args.size() == 4 ? std::strtoul(args[3].c_str(), nullptr, 10) : 0);
+        Save(LevelPicture(view, number, moves), args[2]);
+    } else if (args[0] == "chart" && args.size() == 4) {
+        Save(FigureChart(ReadFigures(args[1]), args[3]), args[2]);
+    } else {
+        Fail("unknown command or wrong arguments");
+    }
+    std::filesystem::remove_all(scratch);
+    return 0;
+}
