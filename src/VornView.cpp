@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -93,6 +94,14 @@ int ReplaceProgressFile(const char* content, size_t length) {
         close(folder);
     }
     return 0;
+}
+
+// The views whose progress file was there but could not be read, each with whether it has said
+// so on saving: what such a view holds lacks what the file holds, so its saves must never
+// replace the file.
+std::map<const VornView*, bool>& UnreadRecords() {
+    static std::map<const VornView*, bool> views;
+    return views;
 }
 
 }  // namespace
@@ -280,16 +289,24 @@ void VornView::LoadBuffer() {
     // A record is under 200 bytes; what lies beyond this much is never read anyway.
     constexpr size_t kMostRead = 64 * 1024;
     std::string content;
+    bool unread = false;
     if (FILE* file = std::fopen(kProgressFile, "rb")) {
         char chunk[512];
         size_t got;
         while (content.size() < kMostRead && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
             content.append(chunk, got);
         }
-        if (std::ferror(file)) ReportProgressError("read", errno);
+        unread = std::ferror(file);
+        if (unread) ReportProgressError("read", errno);
         std::fclose(file);
     } else if (errno != ENOENT) {
+        unread = true;
         ReportProgressError("read", errno);
+    }
+    if (unread) {
+        UnreadRecords()[this] = false;
+    } else {
+        UnreadRecords().erase(this);
     }
 
     // An entry without a number of its own stays 0, not completed; a number keeps its low byte.
@@ -301,6 +318,16 @@ void VornView::LoadBuffer() {
 }
 
 void VornView::SaveBuffer() {
+    if (const auto unread = UnreadRecords().find(this); unread != UnreadRecords().end()) {
+        if (!unread->second) {
+            std::fprintf(stderr,
+                         "Kestrolan: the progress file %s could not be read, so it is kept as it "
+                         "is and the progress of this game is not saved.\n",
+                         ProgressFilePath().c_str());
+            unread->second = true;
+        }
+        return;
+    }
     char content[kLevelCount * 4 + 1];
     size_t length = 0;
     for (const uint8 entry : levelsCompleted) {

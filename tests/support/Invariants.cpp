@@ -42,7 +42,7 @@ LevelFacts ReadLevel(const char* text) {
         const int x = toVisit.back() / kBoardSize;
         const int y = toVisit.back() % kBoardSize;
         toVisit.pop_back();
-        for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int nx = x + dx;
             const int ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= kBoardSize || ny >= kBoardSize) continue;
@@ -145,19 +145,20 @@ std::string BrokenInvariant(const VornView& view) {
         for (int y = 0; y < kBoardSize; y++) {
             const int index = CellIndex(x, y);
             const CellCode code = view.board[index];
-            const std::string cell = CellName(x, y);
-            if (code > CELL_END) return cell + " holds the code " + std::to_string(code);
+            if (code > CELL_END) return CellName(x, y) + " holds the code " + std::to_string(code);
             if (!facts.region[index] && code != facts.start[index]) {
-                return cell + ", out of the player's reach, changed from " +
+                return CellName(x, y) + ", out of the player's reach, changed from " +
                        std::to_string(facts.start[index]) + " to " + std::to_string(code);
             }
-            if (facts.region[index] && code == CELL_CHUNK) return cell + " became a wall";
-            if (facts.goal[index] && code == CELL_BLANK) return "the goal " + cell + " holds floor";
-            if (!facts.goal[index] && code == CELL_END) return cell + " holds a goal but is none";
+            if (facts.region[index] && code == CELL_CHUNK) return CellName(x, y) + " became a wall";
+            if (facts.goal[index] && code == CELL_BLANK)
+                return "the goal " + CellName(x, y) + " holds floor";
+            if (!facts.goal[index] && code == CELL_END)
+                return CellName(x, y) + " holds a goal but is none";
             if (code == CELL_PLAYER) {
                 players++;
                 if (x != view.playerX || y != view.playerY) {
-                    return "the player stands on " + cell + " but is at (" +
+                    return "the player stands on " + CellName(x, y) + " but is at (" +
                            std::to_string(view.playerX) + ", " + std::to_string(view.playerY) + ")";
                 }
             }

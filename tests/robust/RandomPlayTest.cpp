@@ -1,0 +1,130 @@
+// Random play through the game's window: after every step the rules of play hold, and now and
+// then the picture is read back and must show the board.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "GameBoard.h"
+#include "Invariants.h"
+#include "KitTesting.h"
+#include "VornWindow.h"
+
+namespace {
+
+constexpr int kStepsPerLevel = 2000;
+// Reading the picture back costs more than the rules; a prime keeps it off any rhythm of play.
+constexpr int kPictureEvery = 23;
+
+class PlayTest : public testing::Test {
+protected:
+    PlayTest() : window(new VornWindow()), view(*window->gameView) { ProcessKitEvents(); }
+
+    // Plays `letter` and names the first thing that then fails, with the letters that led there.
+    std::string Play(char letter) {
+        played += letter;
+        PlayLetter(*window, letter);
+        std::string fault = BrokenInvariant(view);
+        if (fault.empty() && view.inGame && played.size() % kPictureEvery == 0) {
+            fault = PictureMismatch(view);
+        }
+        if (fault.empty()) return "";
+        const size_t shown = std::min<size_t>(played.size(), 60);
+        return fault + ", after " + std::to_string(played.size()) + " letters ending in \"" +
+               played.substr(played.size() - shown) + "\" on level " + std::to_string(view.level);
+    }
+
+    ProgramFolder folder;
+    AlertRecorder alerts;
+    VornWindow* window;  // the kit's from construction on
+    VornView& view;
+    std::string played;
+};
+
+// Mostly moves; now and then a snapshot taken or restored, a restart by key or by menu, a byte
+// that is no letter of play, or one level step away from `home`, which the walk then heads back
+// to.
+char NextLetter(std::mt19937& random, const VornView& view, int home) {
+    const uint32_t roll = random() % 1000;
+    if (view.level != home && roll < 20) return view.level < home ? '>' : '<';
+    if (roll < 880) return "udlr"[random() % 4];
+    if (roll < 920) return 'S';
+    if (roll < 960) return 'L';
+    if (roll < 970) return 'E';
+    if (roll < 980) return 'R';
+    if (roll < 990) return random() % 2 ? '>' : '<';
+    return static_cast<char>(random() % 256);
+}
+
+class RandomWalkTest : public PlayTest, public testing::WithParamInterface<int> {};
+
+TEST_P(RandomWalkTest, EveryStepKeepsTheRulesAndThePicture) {
+    const int home = GetParam();
+    std::mt19937 random(static_cast<uint32_t>(home));
+    ASSERT_EQ(Play('N'), "");
+    for (int level = 1; level < home; level++) ASSERT_EQ(Play('>'), "");
+    ASSERT_EQ(view.level, home);
+
+    for (int step = 0; step < kStepsPerLevel; step++) {
+        ASSERT_EQ(Play(NextLetter(random, view, home)), "");
+    }
+    if (view.inGame) {
+        EXPECT_EQ(PictureMismatch(view), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, RandomWalkTest, testing::Range(1, kLevelCount + 1));
+
+std::vector<std::string> ShippedSolutions() {
+    const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/levels/solutions.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The shipped solutions, with detours: a snapshot, a few random moves, and the snapshot
+// restored, which must bring back the position exactly. A detour that happens to complete its
+// level leaves the rest of that level's solution unplayed.
+TEST_F(PlayTest, TheWholeGameWithDetoursEndsInTheCongratulations) {
+    const std::vector<std::string> solutions = ShippedSolutions();
+    ASSERT_EQ(solutions.size(), static_cast<size_t>(kLevelCount));
+    std::mt19937 random(kLevelCount);
+    int detours = 0;
+    ASSERT_EQ(Play('N'), "");
+    for (int level = 1; level <= kLevelCount && view.inGame; level++) {
+        for (const char move : solutions[level - 1]) {
+            if (random() % 40 == 0) {
+                CellCode before[kCellCount];
+                std::memcpy(before, view.board, sizeof before);
+                ASSERT_EQ(Play('S'), "");
+                for (uint32_t step = random() % 8; step-- > 0 && view.level == level;) {
+                    ASSERT_EQ(Play("udlr"[random() % 4]), "");
+                }
+                if (view.level != level) break;
+                ASSERT_EQ(Play('L'), "");
+                ASSERT_EQ(std::memcmp(before, view.board, sizeof before), 0)
+                    << "the snapshot did not bring the position back, level " << level;
+                detours++;
+            }
+            if (view.level != level) break;
+            ASSERT_EQ(Play(move), "");
+        }
+        if (view.inGame) {
+            ASSERT_EQ(view.level, level + 1) << "the solution did not complete it";
+        }
+    }
+    EXPECT_GT(detours, 100);
+
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].title, "Congratulations");
+    EXPECT_FALSE(view.inGame);
+    EXPECT_EQ(view.level, kLevelCount);
+    std::string record;
+    for (int level = 1; level <= kLevelCount; level++) record += std::to_string(level) + " ";
+    EXPECT_EQ(folder.Read("Level.data"), record);
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+// Saving the progress through faults: a kill at any moment, a write cut short at every length, a
+// failure at each step of the write, and records that cannot be read or replaced. The record on
+// disk is always the old one or the new one, and the game plays on.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/seccomp.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "GameBoard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The record that SaveBuffer writes for these entries, the rest 0.
+std::string RecordOf(const std::vector<int>& entries) {
+    std::string record;
+    for (int i = 0; i < kLevelCount; i++) {
+        record += std::to_string(i < static_cast<int>(entries.size()) ? entries[i] : 0) + " ";
+    }
+    return record;
+}
+
+void SetEntries(VornView& view, const std::vector<int>& entries) {
+    for (int i = 0; i < kLevelCount; i++) {
+        view.levelsCompleted[i] =
+            static_cast<uint8>(i < static_cast<int>(entries.size()) ? entries[i] : 0);
+    }
+}
+
+const std::vector<int> kOldEntries = {1, 2, 3};
+const std::vector<int> kNewEntries = [] {
+    std::vector<int> all;
+    for (int level = 1; level <= kLevelCount; level++) all.push_back(level);
+    return all;
+}();
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A record that the view saved in the game's own way, and what a fault must leave of it.
+class SaveFaultTest : public GameTest {
+protected:
+    void SaveOld() {
+        SetEntries(view, kOldEntries);
+        view.SaveBuffer();
+        ASSERT_EQ(folder.Read("Level.data"), RecordOf(kOldEntries));
+    }
+    bool TemporaryFileLeft() const { return fs::exists(folder.File("Level.data.new")); }
+};
+
+// A child saves the two records by turns as fast as it can and is killed at a point that moves
+// through its loop from one try to the next; the record on disk is then always one of the two
+// whole, and a fresh game reads it.
+TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
+    constexpr int kKills = 200;
+    constexpr int kLongestDelayMicroseconds = 4000;
+    SaveOld();
+    const std::string records[2] = {RecordOf(kOldEntries), RecordOf(kNewEntries)};
+    int seen[2] = {0, 0};
+    int temporaryLeft = 0;
+    for (int attempt = 0; attempt < kKills; attempt++) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(started[0]);
+            (void)!write(started[1], "x", 1);
+            for (int turn = 1;; turn ^= 1) {
+                SetEntries(view, turn ? kNewEntries : kOldEntries);
+                view.SaveBuffer();
+            }
+        }
+        close(started[1]);
+        char ready;
+        ASSERT_EQ(read(started[0], &ready, 1), 1);
+        close(started[0]);
+        usleep(static_cast<useconds_t>((attempt * 7919) % kLongestDelayMicroseconds));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped saving by itself";
+
+        const std::string onDisk = folder.Read("Level.data");
+        const auto which = std::find(std::begin(records), std::end(records), onDisk);
+        ASSERT_NE(which, std::end(records)) << "kill " << attempt << " left \"" << onDisk << "\"";
+        seen[which - std::begin(records)]++;
+        if (TemporaryFileLeft()) temporaryLeft++;
+    }
+    std::printf("%d kills: the old record %d times, the new %d, a temporary file left %d\n", kKills,
+                seen[0], seen[1], temporaryLeft);
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0) << "no kill came after a save completed: the test proved nothing";
+
+    const bool oldLast = folder.Read("Level.data") == records[0];
+    VornView reader(BRect(0, 20, 400, 440));
+    std::vector<int> read(std::begin(reader.levelsCompleted), std::end(reader.levelsCompleted));
+    read.resize(oldLast ? kOldEntries.size() : kNewEntries.size());
+    EXPECT_EQ(read, oldLast ? kOldEntries : kNewEntries);
+    // What a kill left behind never stands in the way of the next save.
+    SetEntries(view, kNewEntries);
+    EXPECT_EQ(StderrOf([&] { view.SaveBuffer(); }), "");
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(kNewEntries));
+    EXPECT_FALSE(TemporaryFileLeft());
+}
+
+// A limit on the size of written files fails a write where a full disk would; the limit is
+// moved through every length of the new record, with and without an old record on disk.
+TEST_F(SaveFaultTest, AWriteCutShortAtAnyLengthLeavesTheOldRecord) {
+    const std::string newRecord = RecordOf(kNewEntries);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const bool oldOnDisk : {true, false}) {
+        for (size_t limit = 0; limit <= newRecord.size(); limit++) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << (oldOnDisk ? "" : ", no old"));
+            fs::remove(folder.File("Level.data"));
+            if (oldOnDisk) SaveOld();
+            SetEntries(view, kNewEntries);
+
+            rlimit tight = previous;
+            tight.rlim_cur = limit;
+            const std::string said = StderrOf([&] {
+                setrlimit(RLIMIT_FSIZE, &tight);
+                view.SaveBuffer();
+                setrlimit(RLIMIT_FSIZE, &previous);
+            });
+
+            const bool fits = limit >= newRecord.size();
+            if (fits) {
+                EXPECT_EQ(folder.Read("Level.data"), newRecord);
+                EXPECT_EQ(said, "");
+            } else {
+                EXPECT_EQ(fs::exists(folder.File("Level.data")), oldOnDisk);
+                if (oldOnDisk) {
+                    EXPECT_EQ(folder.Read("Level.data"), RecordOf(kOldEntries));
+                }
+                EXPECT_EQ(LineCount(said), 1) << said;
+                EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
+                EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+            }
+            EXPECT_FALSE(TemporaryFileLeft());
+        }
+    }
+    std::signal(SIGXFSZ, previousHandler);
+}
+
+#if defined(__x86_64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr uint32_t kAuditArch = 0;
+#endif
+
+// Makes every later call of the system calls `numbers` in this process fail with `error`
+// without being carried out; writes to stderr are spared so that the game can still say what
+// went wrong. False when the system allows no such filter.
+bool FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int error) {
+    const uint32_t fail = SECCOMP_RET_ERRNO | static_cast<uint32_t>(error);
+    std::vector<sock_filter> program = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const long number : numbers) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
+    }
+    if (alsoWrites) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 4));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDERR_FILENO, 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return kAuditArch != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+struct StepFault {
+    const char* name;
+    std::vector<long> calls;
+    bool writes;
+    int error;
+};
+
+class StepFaultTest : public SaveFaultTest, public testing::WithParamInterface<StepFault> {};
+
+// Each step of the write fails in a child process of its own, as the system would fail it.
+TEST_P(StepFaultTest, AFailedStepLeavesTheOldRecordAndSaysSoOnce) {
+    const StepFault& step = GetParam();
+    SaveOld();
+    SetEntries(view, kNewEntries);
+    int status = 0;
+    const std::string said = StderrOf([&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!FailSystemCalls(step.calls, step.writes, step.error)) _exit(2);
+            view.SaveBuffer();
+            _exit(0);
+        }
+        if (child < 0 || waitpid(child, &status, 0) != child) status = -1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended in status " << status;
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this system allows no system call filter";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(kOldEntries));
+    EXPECT_EQ(LineCount(said), 1) << said;
+    EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(step.error)), std::string::npos) << said;
+    EXPECT_FALSE(TemporaryFileLeft());
+
+    // The game plays on, and its next save goes through once the system lets it.
+    view.SaveBuffer();
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(kNewEntries));
+    EXPECT_FALSE(TemporaryFileLeft());
+}
+
+// Architectures without the old open and rename calls have only their *at forms.
+#ifdef __NR_rename
+constexpr long kPlainOpen = __NR_open;
+constexpr long kPlainRename = __NR_rename;
+#else
+constexpr long kPlainOpen = __NR_openat;
+constexpr long kPlainRename = __NR_renameat;
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, StepFaultTest,
+    testing::Values(StepFault{"Create", {kPlainOpen, __NR_openat}, false, EACCES},
+                    StepFault{"Write", {}, true, ENOSPC},
+                    StepFault{"Flush", {__NR_fsync, __NR_fdatasync}, false, EIO},
+                    StepFault{"Close", {__NR_close}, false, EIO},
+                    StepFault{
+                        "Rename", {kPlainRename, __NR_renameat, __NR_renameat2}, false, EROFS}),
+    [](const testing::TestParamInfo<StepFault>& info) { return info.param.name; });
+
+// While alive, permission bits bind this thread even when it runs as root: the capabilities
+// that let root pass them by are dropped from its effective set, and raised again afterwards.
+// Capabilities belong to each thread, and the game saves on the thread that tests run on.
+class PermissionBitsBind {
+public:
+    PermissionBitsBind() {
+        if (geteuid() != 0) {
+            binding_ = true;
+            return;
+        }
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2];
+        std::memcpy(lowered, saved_, sizeof lowered);
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        }
+        binding_ = syscall(SYS_capset, &header_, lowered) == 0;
+        dropped_ = binding_;
+    }
+    ~PermissionBitsBind() {
+        if (dropped_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsBind(const PermissionBitsBind&) = delete;
+    PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
+
+    bool Binding() const { return binding_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool binding_ = false;
+    bool dropped_ = false;
+};
+
+// Sets or clears the file's immutable flag; false where the file system or the process cannot.
+bool SetImmutable(const fs::path& file, bool immutable) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+struct Obstacle {
+    const char* name;
+    // Puts the obstacle in place around the old record; false when this system cannot.
+    std::function<bool(const ProgramFolder&)> place;
+    std::function<void(const ProgramFolder&)> remove;
+    bool needsPermissionBits;
+};
+
+class ObstacleTest : public testing::TestWithParam<Obstacle> {
+protected:
+    ProgramFolder folder;
+    AlertRecorder alerts;
+};
+
+// A level completed twice in a row, from a board where one push fills the only goal.
+void CompleteTwoLevels(VornView& view) {
+    view.StartGame();
+    for (int level = 1; level <= 2; level++) {
+        PlaceBoard(view, {"#####", "#@$.#", "#####"});
+        view.DoMove('r');
+    }
+}
+
+TEST_P(ObstacleTest, TheGamePlaysOnSaysSoAndTheRecordLosesNothing) {
+    const Obstacle& obstacle = GetParam();
+    const std::string oldRecord = RecordOf(kOldEntries);
+    folder.Write("Level.data", oldRecord);
+    if (!obstacle.place(folder)) GTEST_SKIP() << "this system cannot put it in place";
+    std::string said;
+    {
+        PermissionBitsBind bits;
+        if (obstacle.needsPermissionBits && !bits.Binding()) {
+            obstacle.remove(folder);
+            GTEST_SKIP() << "permission bits cannot be made to bind here";
+        }
+        said = StderrOf([] {
+            VornView view(BRect(0, 20, 400, 440));
+            CompleteTwoLevels(view);
+            EXPECT_TRUE(view.inGame);
+            EXPECT_EQ(view.level, 3);
+            EXPECT_EQ(view.levelsCompleted[0], 1);
+            EXPECT_EQ(view.levelsCompleted[1], 2);
+        });
+    }
+    obstacle.remove(folder);
+
+    EXPECT_EQ(LineCount(said), 2) << said;
+    size_t mentions = 0;
+    for (size_t at = 0;
+         (at = said.find(folder.File("Level.data").string(), at)) != std::string::npos; at++) {
+        mentions++;
+    }
+    EXPECT_EQ(mentions, 2u) << "every sentence names the record: " << said;
+    if (fs::is_directory(folder.File("Level.data"))) {
+        EXPECT_TRUE(fs::exists(folder.File("Level.data/kept")));
+    } else {
+        EXPECT_EQ(folder.Read("Level.data"), oldRecord);
+    }
+    EXPECT_FALSE(fs::exists(folder.File("Level.data.new")));
+}
+
+void SetMode(const fs::path& path, fs::perms mode) {
+    fs::permissions(path, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ObstacleTest,
+    testing::Values(
+        Obstacle{"ReadOnlyFolder",
+                 [](const ProgramFolder& folder) {
+                     SetMode(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+                     return true;
+                 },
+                 [](const ProgramFolder& folder) { SetMode(folder.Path(), fs::perms::owner_all); },
+                 true},
+        Obstacle{"UnreadableRecord",
+                 [](const ProgramFolder& folder) {
+                     SetMode(folder.File("Level.data"), fs::perms::none);
+                     return true;
+                 },
+                 [](const ProgramFolder& folder) {
+                     SetMode(folder.File("Level.data"),
+                             fs::perms::owner_read | fs::perms::owner_write);
+                 },
+                 true},
+        Obstacle{
+            "ImmutableRecord",
+            [](const ProgramFolder& folder) {
+                return SetImmutable(folder.File("Level.data"), true);
+            },
+            [](const ProgramFolder& folder) { SetImmutable(folder.File("Level.data"), false); },
+            false},
+        Obstacle{"RecordIsADirectory",
+                 [](const ProgramFolder& folder) {
+                     fs::remove(folder.File("Level.data"));
+                     fs::create_directory(folder.File("Level.data"));
+                     folder.Write("Level.data/kept", "");
+                     return true;
+                 },
+                 [](const ProgramFolder&) {}, false}),
+    [](const testing::TestParamInfo<Obstacle>& info) { return info.param.name; });
+
+}  // namespace
