@@ -129,18 +129,26 @@ TEST(MatchingBound, AssignmentMatchesEveryPermutationTried) {
     }
 }
 
-TEST(Search, OptimalModeFindsTheFewestPushesThenMoves) {
+TEST(Search, OptimalModesFindTheFewestPushes) {
     for (const TinyCase& c : kSolvable) {
         SCOPED_TRACE(c.what);
         const Board board = TinyBoard(c.rows);
         const std::optional<Cost> optimum = BruteForceOptimum(board);
         ASSERT_TRUE(optimum.has_value());
-        const solver::SearchResult result = solver::Solve(board, solver::SearchMode::Optimal, {});
-        ASSERT_TRUE(result.Solved());
-        EXPECT_TRUE(result.optimal);
-        EXPECT_TRUE(solver::IsValidSolution(board, result.moves)) << result.moves;
-        EXPECT_EQ(static_cast<int>(result.pushes.size()), optimum->pushes);
-        EXPECT_EQ(static_cast<int>(result.moves.size()), optimum->moves);
+        // Forwards, with the player's own cell, the fewest moves among them too.
+        const solver::SearchResult forward = solver::Solve(board, solver::SearchMode::Optimal, {});
+        ASSERT_TRUE(forward.Solved());
+        EXPECT_TRUE(forward.optimal && forward.movesOptimal);
+        EXPECT_TRUE(solver::IsValidSolution(board, forward.moves)) << forward.moves;
+        EXPECT_EQ(static_cast<int>(forward.pushes.size()), optimum->pushes);
+        EXPECT_EQ(static_cast<int>(forward.moves.size()), optimum->moves);
+
+        const solver::SearchResult backward =
+            solver::Solve(board, solver::SearchMode::FewestPushes, {});
+        ASSERT_TRUE(backward.Solved());
+        EXPECT_TRUE(backward.optimal);
+        EXPECT_TRUE(solver::IsValidSolution(board, backward.moves)) << backward.moves;
+        EXPECT_EQ(static_cast<int>(backward.pushes.size()), optimum->pushes);
     }
 }
 

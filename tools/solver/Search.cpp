@@ -21,6 +21,8 @@ namespace {
 constexpr int kFastWeight = 3;
 // Each box put away against the packing order counts as this many pushes still to come.
 constexpr int kEarlyPenalty = 2;
+// Turning to another box costs this much, for solutions that finish with one box before the next.
+constexpr int kBoxChange = 1;
 
 constexpr uint32_t kRoot = UINT32_MAX;  // the parent of a position the search starts from
 
@@ -35,6 +37,7 @@ struct Node {
     int32_t moves;  // optimal mode only
     int32_t bound;  // the matching bound
     int32_t early;  // boxes put away against the packing order, fast mode only
+    bool otherBox;  // the push moved another box than the push before it
 };
 
 struct OpenEntry {
@@ -56,7 +59,8 @@ public:
           packing_(ComputePackingOrder(maze_)),
           mode_(mode),
           budget_(budget),
-          way_(mode == SearchMode::Backward ? Way::Pull : Way::Push),
+          way_(mode == SearchMode::Backward || mode == SearchMode::FewestPushes ? Way::Pull
+                                                                                : Way::Push),
           boxCount_(static_cast<int>(board.boxes.size())),
           bound_(maze_, way_) {
         std::mt19937_64 random(0x6b657374726f6cULL);
@@ -192,8 +196,11 @@ OpenEntry Search::Entry(uint32_t index) const {
         // Every push is also a move, so the bound on pushes bounds the moves still to come.
         return {node.pushes + node.bound, node.moves + node.bound, node.bound, index};
     }
+    if (mode_ == SearchMode::FewestPushes) {
+        return {node.pushes + node.bound, node.bound, 0, index};
+    }
     const int estimate = node.bound + kEarlyPenalty * node.early;
-    return {node.pushes + kFastWeight * estimate, estimate, 0, index};
+    return {node.pushes + kFastWeight * estimate + kBoxChange * node.otherBox, estimate, 0, index};
 }
 
 void Search::Improve(size_t slot, const Node& node) {
@@ -207,6 +214,7 @@ void Search::Improve(size_t slot, const Node& node) {
         known.direction = node.direction;
         known.pushes = node.pushes;
         known.moves = node.moves;
+        known.otherBox = node.otherBox;
         open_.push(Entry(table_[slot] - 1));
     }
 }
@@ -290,6 +298,8 @@ void Search::Expand(uint32_t index) {
             child.direction = static_cast<uint8_t>(direction);
             child.pushes = parent.pushes + 1;
             child.moves = parent.moves + distance_[stand] + 1;
+            child.otherBox =
+                parent.parent == kRoot || from != parent.pushFrom + kStep[parent.direction];
             const size_t slot = Slot(child, childBoxes_.data());
             if (table_[slot] != 0) {
                 Improve(slot, child);
@@ -331,7 +341,8 @@ SearchResult Search::Finish(SearchResult::Stop stop, int64_t solvedNode) {
         }
         if (way_ == Way::Push) std::reverse(result.pushes.begin(), result.pushes.end());
         result.moves = MovesForPushes(start_, result.pushes).value_or("");
-        result.optimal = mode_ == SearchMode::Optimal;
+        result.optimal = mode_ == SearchMode::Optimal || mode_ == SearchMode::FewestPushes;
+        result.movesOptimal = mode_ == SearchMode::Optimal;
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - began_).count();
     return result;

@@ -19,6 +19,9 @@ enum class SearchMode {
     // A* on the matching bound, with the player's own cell in each state: the first solution
     // found has the fewest pushes, and the fewest moves among those.
     Optimal,
+    // A* backwards on the matching bound: the first solution found has the fewest pushes; its
+    // moves are not minimised. Far fewer positions than Optimal, so it reaches further.
+    FewestPushes,
 };
 
 struct SearchBudget {
@@ -29,8 +32,10 @@ struct SearchBudget {
 struct SearchResult {
     enum class Stop { Solved, NoSolution, OutOfTime, OutOfStates };
     Stop stop = Stop::NoSolution;
-    // In optimal mode, whether the solution is proven push-optimal, and move-optimal among those.
+    // Whether the solution is proven push-optimal (Optimal and FewestPushes), and whether also
+    // move-optimal among those (Optimal).
     bool optimal = false;
+    bool movesOptimal = false;
     std::vector<Push> pushes;
     std::string moves;
     std::size_t expanded = 0;  // positions whose pushes were generated

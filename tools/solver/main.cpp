@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "                       one with fewer pushes, or as many and fewer moves, when found\n"
     "  --export PATH        write the levels with their best known solutions as plain text\n";
 
-// One row of the report: the search's stop and whether it proved optimality; pushes, moves, box
+// One row of the report: the search's stop and what it proved optimal (p: pushes, p+m: pushes,
+// then moves); pushes, moves, box
 // lines, returns and boxes moved of the best known solution and whose it is; the effort; the
 // greedy player's outcome; the difficulty figure of the easiest known solution.
 constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %4s\n";
@@ -150,21 +151,28 @@ SearchResult FastSearch(const Board& board, const SearchBudget& budget) {
     return forward;
 }
 
-// The search the mode asks for; optimal mode has a fast solution to fall back on.
+// The search the mode asks for. Optimal mode runs fast search on a quarter of the budget, then
+// the backward search for the fewest pushes on half of what is left, then the forward one for
+// the fewest pushes and moves on the rest, and keeps the strongest solution found.
 SearchResult Search(const Board& board, const Options& options) {
     if (options.mode == SearchMode::Fast) return FastSearch(board, options.budget);
-    SearchBudget quarter = options.budget;
-    quarter.seconds /= 4;
-    SearchResult fast = FastSearch(board, quarter);
-    SearchBudget rest = options.budget;
-    rest.seconds -= fast.seconds;
-    SearchResult optimal = Solve(board, SearchMode::Optimal, rest);
-    optimal.expanded += fast.expanded;
-    optimal.seconds += fast.seconds;
-    if (optimal.Solved() || !fast.Solved()) return optimal;
-    fast.expanded = optimal.expanded;
-    fast.seconds = optimal.seconds;
-    return fast;
+    SearchBudget budget = options.budget;
+    budget.seconds /= 4;
+    SearchResult best = FastSearch(board, budget);
+    size_t expanded = best.expanded;
+    double seconds = best.seconds;
+    for (const SearchMode mode : {SearchMode::FewestPushes, SearchMode::Optimal}) {
+        budget.seconds = options.budget.seconds - seconds;
+        if (mode == SearchMode::FewestPushes) budget.seconds /= 2;
+        if (budget.seconds <= 0) break;
+        SearchResult result = Solve(board, mode, budget);
+        expanded += result.expanded;
+        seconds += result.seconds;
+        if (result.Solved() || !best.Solved()) best = std::move(result);
+    }
+    best.expanded = expanded;
+    best.seconds = seconds;
+    return best;
 }
 
 std::string PerBox(const SolutionStats& stats) {
@@ -252,7 +260,10 @@ int main(int argc, char** argv) {
         if (result) std::snprintf(seconds, sizeof seconds, "%.2f", result->seconds);
         std::printf(kRowFormat, std::to_string(number).c_str(),
                     result ? StopName(result->stop) : "-",
-                    result ? (result->optimal ? "yes" : "no") : "-",
+                    result ? (result->movesOptimal ? "p+m"
+                              : result->optimal    ? "p"
+                                                   : "no")
+                           : "-",
                     figure([](const SolutionStats& s) { return s.pushes; }).c_str(),
                     figure([](const SolutionStats& s) { return s.moves; }).c_str(),
                     best ? best->source : "none",
