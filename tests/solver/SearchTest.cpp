@@ -78,6 +78,10 @@ const TinyCase kSolvable[] = {
      {"#######", "#.    #", "## # ##", "#  $  #", "#   @ #", "#######"}},
     {"three boxes in a small room", {"#######", "#.  . #", "# $$$ #", "#@ .  #", "#######"}},
     {"a goal that splits the corridor", {"######", "#@$. #", "######"}},
+    {"the player ends in the second of two areas",
+     {"#######", "# .#@ #", "#.$   #", "#$ # ##", "#     #", "#######"}},
+    {"weighted searches take a longer way",
+     {"#######", "# ..  #", "# $  ##", "##  $ #", "## #@ #", "##  $.#", "#    ##", "#######"}},
     {"a goal behind a box", {"#######", "##  . #", "# $$ ##", "# @ . #", "#######"}},
 };
 

@@ -361,15 +361,17 @@ SearchResult Search::Run() {
         // The player may end anywhere; each area it could end in starts a backward search.
         for (int cell : maze_.Goals()) occupied_[cell] = true;
         std::array<bool, kGridCells> covered{};
+        std::vector<int> areas;
         for (int cell = 0; cell < kGridCells; cell++) {
             if (maze_.Wall(cell) || occupied_[cell] || covered[cell]) continue;
             Walk(cell);
             for (int other = 0; other < kGridCells; other++) {
                 covered[other] = covered[other] || distance_[other] >= 0;
             }
-            AddRoot(maze_.Goals(), cell);
+            areas.push_back(cell);
         }
         for (int cell : maze_.Goals()) occupied_[cell] = false;
+        for (int cell : areas) AddRoot(maze_.Goals(), cell);
         // Backwards the search ends on the start, the player anywhere in its area.
         for (int cell : start_.boxes) occupied_[cell] = true;
         startArea_ = AreaName(start_.player);
