@@ -121,7 +121,7 @@ std::string FiguresLine(const Figures& figures) {
     return line;
 }
 
-std::string CheckLevel(const Level& level, const LevelSpec& spec) {
+std::string CheckLevel(const Level& level, const LevelOutline& outline) {
     const int goals = static_cast<int>(level.goal.count());
     const int boxes = static_cast<int>(level.box.count());
     if (level.player < 0 || level.wall[level.player] || level.box[level.player] ||
@@ -131,9 +131,9 @@ std::string CheckLevel(const Level& level, const LevelSpec& spec) {
     if ((level.box & (level.wall | level.goal)).any() || (level.wall & level.goal).any()) {
         return "a cell holds two things";
     }
-    if (goals != spec.goals || boxes != spec.goals) {
+    if (goals != outline.goals || boxes != outline.goals) {
         return std::to_string(boxes) + " boxes and " + std::to_string(goals) + " goals, not " +
-               std::to_string(spec.goals);
+               std::to_string(outline.goals);
     }
     if (goals > kMaxEnds) return "more goals than the game holds";
 
@@ -157,8 +157,8 @@ std::string CheckLevel(const Level& level, const LevelSpec& spec) {
         top = std::min(top, YOf(c));
         bottom = std::max(bottom, YOf(c));
     }
-    if (left != spec.left || top != spec.top || right - left + 1 != spec.width ||
-        bottom - top + 1 != spec.height) {
+    if (left != outline.left || top != outline.top || right - left + 1 != outline.width ||
+        bottom - top + 1 != outline.height) {
         return "drawn area " + std::to_string(right - left + 1) + " x " +
                std::to_string(bottom - top + 1) + " from (" + std::to_string(left) + ", " +
                std::to_string(top) + ")";

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Level.h"
-#include "LevelSpecs.h"
+#include "LevelOutlines.h"
 #include "Play.h"
 
 namespace gen {
@@ -44,9 +44,9 @@ Figures Measure(const Level& level, const ReplayResult& solution);
 // One report line, without the level's number.
 std::string FiguresLine(const Figures& figures);
 
-// Every rule of the table for one level: one player, as many boxes as goals and as the spec
-// says, a closed region holding every box and goal, the drawn area exactly the spec's, the wall
+// Every rule of the table for one level: one player, as many boxes as goals and as the outline
+// says, a closed region holding every box and goal, the drawn area exactly the outline's, the wall
 // and region sizes within their bounds. Returns the first rule broken, or an empty string.
-std::string CheckLevel(const Level& level, const LevelSpec& spec);
+std::string CheckLevel(const Level& level, const LevelOutline& outline);
 
 }  // namespace gen

@@ -233,10 +233,10 @@ CellSet WallsAround(const CellSet& floor) {
     return (~floor & ~outside) | (outside & Grown(floor, 1));
 }
 
-std::optional<Level> DrawFloorplan(const LevelSpec& spec, const FloorplanPlan& plan,
+std::optional<Level> DrawFloorplan(const LevelOutline& outline, const FloorplanPlan& plan,
                                    Random& random) {
-    const Rect inner = {spec.left + 1, spec.top + 1, spec.left + spec.width - 2,
-                        spec.top + spec.height - 2};
+    const Rect inner = {outline.left + 1, outline.top + 1, outline.left + outline.width - 2,
+                        outline.top + outline.height - 2};
     CellSet floor;
     for (int y = inner.top; y <= inner.bottom; y++) {
         for (int x = inner.left; x <= inner.right; x++) floor.set(At(x, y));
@@ -246,14 +246,14 @@ std::optional<Level> DrawFloorplan(const LevelSpec& spec, const FloorplanPlan& p
 
     std::vector<int> sizes;
     for (int i = 0; i < plan.goalBlocks; i++) {
-        sizes.push_back((spec.goals + i) / plan.goalBlocks);
+        sizes.push_back((outline.goals + i) / plan.goalBlocks);
     }
     const std::optional<CellSet> goal = GrowGoalBlocks(floor, sizes, plan.goalsInRows, random);
     if (!goal) return std::nullopt;
 
     const CellSet keepClear = Grown(*goal, plan.clearance);
     // Room for the boxes to stand apart from the goals at the start, and for the player.
-    const int minRegion = std::max(kMinRegion, 3 * spec.goals);
+    const int minRegion = std::max(kMinRegion, 3 * outline.goals);
     for (int tries = 0; tries < plan.wallTries; tries++) {
         const int regionSize = static_cast<int>(floor.count());
         if (regionSize <= kMaxRegion && Openness(floor, *goal) <= plan.openness) break;

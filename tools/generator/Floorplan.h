@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Level.h"
-#include "LevelSpecs.h"
+#include "LevelOutlines.h"
 #include "Random.h"
 
 namespace gen {
@@ -25,9 +25,9 @@ struct FloorplanPlan {
     int wallTries;     // wall pieces tried at most
 };
 
-// A map filling the spec's drawn area exactly, with the spec's number of goals and no boxes or
-// player yet; nothing when this draw came out unusable (the caller draws again).
-std::optional<Level> DrawFloorplan(const LevelSpec& spec, const FloorplanPlan& plan,
+// A map filling the outline's drawn area exactly, with the outline's number of goals and no boxes
+// or player yet; nothing when this draw came out unusable (the caller draws again).
+std::optional<Level> DrawFloorplan(const LevelOutline& outline, const FloorplanPlan& plan,
                                    Random& random);
 
 // The walls that close a floor: every non-floor cell beside or diagonal to the floor, and every

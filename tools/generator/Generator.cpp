@@ -34,13 +34,13 @@ int GoalBlocksOf(int number) {
 }
 
 // A level with many goals needs free floor around them and long journeys to park its boxes.
-bool Crowded(const LevelSpec& spec) {
-    return spec.goals >= 20;
+bool Crowded(const LevelOutline& outline) {
+    return outline.goals >= 20;
 }
 
 // The layouts take turns so that neighbouring levels look different. After many failed draws
 // the floor may stay more open, which leaves the boxes more room.
-FloorplanPlan FloorplanFor(int number, const LevelSpec& spec, int attempt) {
+FloorplanPlan FloorplanFor(int number, const LevelOutline& outline, int attempt) {
     static constexpr Layout kCycle[3] = {Layout::kPartitioned, Layout::kScattered,
                                          Layout::kPillared};
     FloorplanPlan plan;
@@ -48,9 +48,9 @@ FloorplanPlan FloorplanFor(int number, const LevelSpec& spec, int attempt) {
     plan.goalBlocks = GoalBlocksOf(number);
     // A row of goals along the way lets boxes in in any order, as an introduction should.
     plan.goalsInRows = number <= kGentleLevels;
-    const int innerArea = (spec.width - 2) * (spec.height - 2);
-    plan.clearance = spec.goals * 8 > innerArea ? 1 : 0;
-    plan.openness = number <= kGentleLevels ? 0.2 : Crowded(spec) ? 0.2 : 0.1;
+    const int innerArea = (outline.width - 2) * (outline.height - 2);
+    plan.clearance = outline.goals * 8 > innerArea ? 1 : 0;
+    plan.openness = number <= kGentleLevels ? 0.2 : Crowded(outline) ? 0.2 : 0.1;
     plan.openness = std::min(kMaxOpenness, plan.openness + 0.02 * (attempt / 200));
     plan.wallTries = 400;
     return plan;
@@ -63,21 +63,21 @@ double DifficultyPerBox(int number) {
 }
 
 // Deeper reverse play as the game goes on: more journeys, with more turns.
-ScatterPlan ScatterFor(int number, const LevelSpec& spec) {
+ScatterPlan ScatterFor(int number, const LevelOutline& outline) {
     const double perBox = DifficultyPerBox(number);
     ScatterPlan plan;
-    plan.rounds = spec.goals + static_cast<int>(spec.goals * std::max(0.0, perBox - 3) / 8);
+    plan.rounds = outline.goals + static_cast<int>(outline.goals * std::max(0.0, perBox - 3) / 8);
     plan.depthWeight = 1;
     // Below 3.5 lines a box, straight journeys are preferred, except that the introductions'
     // short journeys each want a turn.
     plan.turnWeight =
         number <= kGentleLevels ? 2 : static_cast<int>(std::lround(2 * (perBox - 3.5)));
-    plan.farWeight = Crowded(spec) ? 4 : 1;
+    plan.farWeight = Crowded(outline) ? 4 : 1;
     plan.blockWeight = 6;
     if (number <= kGentleLevels) {
         plan.maxJourney = 2 + number;
     } else {
-        plan.maxJourney = Crowded(spec) ? 40 : 3 + static_cast<int>(2.5 * perBox);
+        plan.maxJourney = Crowded(outline) ? 40 : 3 + static_cast<int>(2.5 * perBox);
     }
     return plan;
 }
@@ -86,20 +86,20 @@ ScatterPlan ScatterFor(int number, const LevelSpec& spec) {
 
 GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
                              const std::vector<GeneratedLevel>& earlier) {
-    const LevelSpec& spec = kLevelSpecs[number - 1];
+    const LevelOutline& outline = kLevelOutlines[number - 1];
     for (int attempt = 0; attempt < kMaxAttempts; attempt++) {
         Random random(seed * 1000003ull + static_cast<std::uint64_t>(number) * 100003ull +
                       static_cast<std::uint64_t>(attempt));
-        const FloorplanPlan floorplan = FloorplanFor(number, spec, attempt);
-        const std::optional<Level> map = DrawFloorplan(spec, floorplan, random);
+        const FloorplanPlan floorplan = FloorplanFor(number, outline, attempt);
+        const std::optional<Level> map = DrawFloorplan(outline, floorplan, random);
         if (!map) continue;
         const std::optional<Scattered> scattered =
-            ScatterBoxes(*map, ScatterFor(number, spec), random);
-        if (!scattered || !CheckLevel(scattered->start, spec).empty()) continue;
+            ScatterBoxes(*map, ScatterFor(number, outline), random);
+        if (!scattered || !CheckLevel(scattered->start, outline).empty()) continue;
         const ReplayResult replay = Replay(scattered->start, scattered->solution);
         if (!replay.error.empty()) continue;
         const Figures figures = Measure(scattered->start, replay);
-        const double wanted = DifficultyPerBox(number) * spec.goals;
+        const double wanted = DifficultyPerBox(number) * outline.goals;
         const bool difficultyFits = figures.difficulty <= 1.25 * wanted &&
                                     (number <= kGentleLevels || figures.difficulty >= 0.8 * wanted);
         if (figures.goalBlocks != floorplan.goalBlocks || figures.openness > kMaxOpenness ||

@@ -7,7 +7,7 @@
 
 namespace gen {
 
-struct LevelSpec {
+struct LevelOutline {
     int goals;
     int width;   // columns of the drawn area
     int height;  // rows of the drawn area
@@ -15,7 +15,7 @@ struct LevelSpec {
     int top;
 };
 
-constexpr std::array<LevelSpec, kLevelCount> kLevelSpecs = {{
+constexpr std::array<LevelOutline, kLevelCount> kLevelOutlines = {{
     {6, 19, 11, 0, 4},  {10, 14, 10, 3, 5}, {11, 17, 10, 1, 5}, {20, 19, 14, 0, 3},
     {12, 17, 13, 1, 4}, {10, 12, 11, 4, 4}, {11, 13, 12, 3, 4}, {18, 16, 16, 2, 2},
     {14, 17, 14, 1, 3}, {32, 19, 16, 0, 2}, {14, 19, 15, 0, 2}, {15, 17, 13, 1, 3},
@@ -31,7 +31,7 @@ constexpr std::array<LevelSpec, kLevelCount> kLevelSpecs = {{
 
 constexpr int TotalGoals() {
     int total = 0;
-    for (const LevelSpec& spec : kLevelSpecs) total += spec.goals;
+    for (const LevelOutline& outline : kLevelOutlines) total += outline.goals;
     return total;
 }
 static_assert(TotalGoals() == 702);

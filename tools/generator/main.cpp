@@ -79,14 +79,14 @@ int Generate(const Options& options) {
         std::printf("level %2d  %6.2f s  %s  (draw %d)\n", number, took.count(),
                     gen::FiguresLine(level.figures).c_str(), level.attempts);
         std::fflush(stdout);
-        totals.Add(number, level.figures, gen::kLevelSpecs[number - 1].goals);
+        totals.Add(number, level.figures, gen::kLevelOutlines[number - 1].goals);
         levels.push_back(level);
     }
     totals.Print();
     std::vector<gen::TableEntry> entries;
     std::vector<std::string> solutions;
     for (std::size_t i = 0; i < levels.size(); i++) {
-        entries.push_back({gen::LevelText(levels[i].start), gen::kLevelSpecs[i].goals});
+        entries.push_back({gen::LevelText(levels[i].start), gen::kLevelOutlines[i].goals});
         solutions.push_back(levels[i].solution);
     }
     std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
@@ -116,14 +116,14 @@ int Check(const Options& options) {
     std::vector<std::pair<int, gen::Level>> maps;  // the levels checked so far, by number
     for (int number = 1; number <= kLevelCount; number++) {
         const gen::TableEntry& entry = (*entries)[number - 1];
-        const gen::LevelSpec& spec = gen::kLevelSpecs[number - 1];
+        const gen::LevelOutline& outline = gen::kLevelOutlines[number - 1];
         std::string problem;
         const auto level = gen::ParseLevelText(entry.text, problem);
         gen::ReplayResult replay;
-        if (level && entry.goalCount != spec.goals) {
+        if (level && entry.goalCount != outline.goals) {
             problem = "goal count " + std::to_string(entry.goalCount);
         } else if (level) {
-            problem = gen::CheckLevel(*level, spec);
+            problem = gen::CheckLevel(*level, outline);
         }
         if (level && problem.empty()) {
             replay = gen::Replay(*level, (*solutions)[number - 1]);
@@ -146,7 +146,7 @@ int Check(const Options& options) {
         maps.emplace_back(number, *level);
         const gen::Figures figures = gen::Measure(*level, replay);
         std::printf("level %2d  ok  %s\n", number, gen::FiguresLine(figures).c_str());
-        totals.Add(number, figures, spec.goals);
+        totals.Add(number, figures, outline.goals);
     }
     if (failures == 0) totals.Print();
     return failures == 0 ? 0 : 1;

@@ -71,7 +71,7 @@ TEST(LikenessTest, SeesThroughTurnsAndMirrors) {
 TEST(CheckLevelTest, NamesTheFirstRuleBroken) {
     // One box and goal drawn over 8 x 4 cells from (1, 1): too small for the wall bounds, which
     // are checked last.
-    const LevelSpec spec = {1, 8, 4, 1, 1};
+    const LevelOutline outline = {1, 8, 4, 1, 1};
     struct Case {
         const char* name;
         std::vector<std::string> rows;
@@ -91,7 +91,7 @@ TEST(CheckLevelTest, NamesTheFirstRuleBroken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckLevel(AsciiLevel(c.rows), spec), c.problem);
+        EXPECT_EQ(CheckLevel(AsciiLevel(c.rows), outline), c.problem);
     }
 }
 
