@@ -92,7 +92,7 @@ TEST(MatchingBound, NeverExceedsTheFewestPushes) {
         const std::optional<Cost> optimum = BruteForceOptimum(board);
         ASSERT_TRUE(optimum.has_value());
         const solver::Maze maze(board);
-        EXPECT_LE(solver::MatchingBound(maze, board.boxes), optimum->pushes);
+        EXPECT_LE(solver::PushBound(maze).Reset(board.boxes), optimum->pushes);
     }
 }
 

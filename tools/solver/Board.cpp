@@ -133,11 +133,9 @@ Replay ReplayMoves(Board board, std::string_view moves) {
                 return replay;
             }
             ApplyPush(board, {next, direction});
-            replay.pushes++;
         } else {
             board.player = next;
         }
-        replay.moves++;
         if (board.Solved()) {
             replay.outcome =
                 i + 1 == moves.size() ? Replay::Outcome::Solved : Replay::Outcome::SolvedEarly;

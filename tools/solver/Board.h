@@ -64,8 +64,6 @@ struct Replay {
         BadLetter,    // a character other than u, d, l, r
     };
     Outcome outcome = Outcome::Unsolved;
-    int moves = 0;  // moves made before the outcome was decided
-    int pushes = 0;
 };
 Replay ReplayMoves(Board board, std::string_view moves);
 inline bool IsValidSolution(const Board& board, std::string_view moves) {

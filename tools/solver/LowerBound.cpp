@@ -107,12 +107,6 @@ void Assignment::Restore(int column, const Saved& saved) {
     }
 }
 
-long MinimumAssignment(const std::vector<int>& cost, int rows, int columns) {
-    Assignment assignment;
-    assignment.Solve(cost, rows, columns);
-    return assignment.Total();
-}
-
 int PushBound::Reset(std::span<const int> boxes) {
     const int goals = static_cast<int>(maze_.Targets(way_).size());
     const int count = static_cast<int>(boxes.size());
@@ -140,10 +134,6 @@ int PushBound::Moved(int index, int cell) {
 int PushBound::Bound() const {
     const long total = assignment_.Total();
     return total >= kUnreachable ? kUnreachable : static_cast<int>(total);
-}
-
-int MatchingBound(const Maze& maze, std::span<const int> boxes) {
-    return PushBound(maze).Reset(boxes);
 }
 
 }  // namespace solver

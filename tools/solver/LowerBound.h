@@ -41,9 +41,6 @@ private:
     std::vector<bool> used_;
 };
 
-// The least total cost of the assignment, for tests and one-off uses.
-long MinimumAssignment(const std::vector<int>& cost, int rows, int columns);
-
 // The fewest pushes (pulls) that could bring the boxes onto the targets, each box counted alone
 // and each target taken by one box; it never exceeds the true number. kUnreachable when no
 // assignment of boxes that can reach their targets exists. Needs as many boxes as targets.
@@ -64,7 +61,5 @@ private:
     Assignment::Saved saved_;
     std::vector<int> column_;
 };
-
-int MatchingBound(const Maze& maze, std::span<const int> boxes);
 
 }  // namespace solver

@@ -37,7 +37,6 @@ public:
 
     // The same, pushing.
     bool Dead(int cell) const { return Dead(Way::Push, cell); }
-    int PushDistance(int goal, int cell) const { return Distance(Way::Push, goal, cell); }
 
 private:
     struct Distances {

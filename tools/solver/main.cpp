@@ -113,6 +113,12 @@ std::vector<NotatedLevel> LoadLevels(const Options& options) {
         std::string error;
         std::optional<std::vector<NotatedLevel>> levels = ImportLevels(text.str(), error);
         if (!levels) Fail(options.from + ": " + error);
+        for (const NotatedLevel& level : *levels) {
+            if (!LevelTextFromBoard(level.board)) {
+                std::printf("%s: the game's table cannot draw it (a box or the player on a goal)\n",
+                            level.title.c_str());
+            }
+        }
         return *levels;
     }
     std::vector<NotatedLevel> levels;
