@@ -17,7 +17,7 @@ namespace solver {
 
 namespace {
 
-// Fast mode trusts the bound this many times more than the pushes made so far.
+// The fast searches, both ways, trust the bound this many times more than the pushes made.
 constexpr int kFastWeight = 3;
 // Each box put away against the packing order counts as this many pushes still to come.
 constexpr int kEarlyPenalty = 2;
@@ -36,7 +36,7 @@ struct Node {
     int32_t pushes;
     int32_t moves;  // optimal mode only
     int32_t bound;  // the matching bound
-    int32_t early;  // boxes put away against the packing order, fast mode only
+    int32_t early;  // boxes put away against the packing order, forward fast mode only
     bool otherBox;  // the push moved another box than the push before it
 };
 
@@ -56,7 +56,7 @@ public:
     Search(const Board& board, SearchMode mode, const SearchBudget& budget)
         : start_(board),
           maze_(board),
-          packing_(ComputePackingOrder(maze_)),
+          packing_(mode == SearchMode::Fast ? ComputePackingOrder(maze_) : PackingOrder{}),
           mode_(mode),
           budget_(budget),
           way_(mode == SearchMode::Backward || mode == SearchMode::FewestPushes ? Way::Pull
@@ -79,8 +79,8 @@ private:
         return &boxes_[static_cast<size_t>(node) * boxCount_];
     }
     uint64_t Hash(const Node& node) const { return node.boxHash ^ playerKey_[node.player]; }
-    // Fills distance_ with the player's walking distances from `from`, boxes in occupied_.
-    void Walk(int from);
+    // The player's walking distances from `from`, -1 where it cannot go; boxes in occupied_.
+    void Walk(int from, std::array<int, kGridCells>& distance);
     // The first cell, reading row by row, of the area the player reaches from `from`.
     int AreaName(int from);
     // Where the position of `node` with boxes `boxes` sits in the table, or the empty slot
@@ -121,48 +121,34 @@ private:
     BoxMap occupied_{};
     std::array<int, kGridCells> distance_{};
     std::array<int, kGridCells> queue_{};
-    std::array<uint32_t, kGridCells> areaSeen_{};
-    std::array<int, kGridCells> areaQueue_{};
-    uint32_t areaStamp_ = 0;
+    std::array<int, kGridCells> areaDistance_{};
     std::vector<uint16_t> parentBoxes_;
     std::vector<uint16_t> childBoxes_;
     std::vector<int> boundBoxes_;
     PushBound bound_;
 };
 
-void Search::Walk(int from) {
-    distance_.fill(-1);
+void Search::Walk(int from, std::array<int, kGridCells>& distance) {
+    distance.fill(-1);
     int head = 0, tail = 0;
-    distance_[from] = 0;
+    distance[from] = 0;
     queue_[tail++] = from;
     while (head < tail) {
         const int cell = queue_[head++];
         for (int step : kStep) {
             const int next = cell + step;
-            if (distance_[next] >= 0 || maze_.Wall(next) || occupied_[next]) continue;
-            distance_[next] = distance_[cell] + 1;
+            if (distance[next] >= 0 || maze_.Wall(next) || occupied_[next]) continue;
+            distance[next] = distance[cell] + 1;
             queue_[tail++] = next;
         }
     }
 }
 
 int Search::AreaName(int from) {
-    // A fresh stamp marks this walk's cells without clearing the array.
-    areaStamp_++;
-    int head = 0, tail = 0, first = from;
-    areaQueue_[tail++] = from;
-    areaSeen_[from] = areaStamp_;
-    while (head < tail) {
-        const int cell = areaQueue_[head++];
-        first = std::min(first, cell);
-        for (int step : kStep) {
-            const int next = cell + step;
-            if (areaSeen_[next] == areaStamp_ || maze_.Wall(next) || occupied_[next]) continue;
-            areaSeen_[next] = areaStamp_;
-            areaQueue_[tail++] = next;
-        }
-    }
-    return first;
+    Walk(from, areaDistance_);
+    return static_cast<int>(
+        std::find_if(areaDistance_.begin(), areaDistance_.end(), [](int d) { return d >= 0; }) -
+        areaDistance_.begin());
 }
 
 size_t Search::Slot(const Node& node, const uint16_t* boxes) const {
@@ -267,7 +253,7 @@ void Search::Expand(uint32_t index) {
     parentBoxes_.assign(Boxes(index), Boxes(index) + boxCount_);
     const uint16_t* boxes = parentBoxes_.data();
     for (int box = 0; box < boxCount_; box++) occupied_[boxes[box]] = true;
-    Walk(parent.player);
+    Walk(parent.player, distance_);
     boundBoxes_.assign(boxes, boxes + boxCount_);
     bound_.Reset(boundBoxes_);
 
@@ -364,7 +350,7 @@ SearchResult Search::Run() {
         std::vector<int> areas;
         for (int cell = 0; cell < kGridCells; cell++) {
             if (maze_.Wall(cell) || occupied_[cell] || covered[cell]) continue;
-            Walk(cell);
+            Walk(cell, distance_);
             for (int other = 0; other < kGridCells; other++) {
                 covered[other] = covered[other] || distance_[other] >= 0;
             }
