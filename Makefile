@@ -1,9 +1,19 @@
 # The front door: `make run` plays, `make test` runs every test; both install what is missing first.
+# `make sanitize` runs every test built with the address and undefined-behaviour sanitizers, and
+# `make fuzz` runs each fuzz target for FUZZ_SECONDS.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test clean
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Any report ends the test that made it; the suppressions name leaks of the system's libraries.
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt
+
+.PHONY: deps build run test sanitize fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -18,5 +28,16 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure
 
+# The build runs test programs too, to list their tests: they run under the same options.
+sanitize: deps
+	@cmake --preset sanitize -B $(SANITIZE_DIR) >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest -j $(JOBS) --output-on-failure
+
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@bash fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
