@@ -183,7 +183,7 @@ OpenEntry Search::Entry(uint32_t index) const {
         return {node.pushes + node.bound, node.moves + node.bound, node.bound, index};
     }
     if (mode_ == SearchMode::FewestPushes) {
-        return {node.pushes + node.bound, node.bound, 0, index};
+        return {node.pushes + node.bound, node.bound, node.otherBox, index};
     }
     const int estimate = node.bound + kEarlyPenalty * node.early;
     return {node.pushes + kFastWeight * estimate + kBoxChange * node.otherBox, estimate, 0, index};
