@@ -34,6 +34,10 @@ struct Breakage {
     bool inPicture;     // a stale picture rather than a broken state
 };
 
+void PrintTo(const Breakage& breakage, std::ostream* out) {
+    *out << breakage.name;
+}
+
 class InvariantsTest : public GameTest, public testing::WithParamInterface<Breakage> {};
 
 TEST_P(InvariantsTest, IsCaughtAndNamed) {

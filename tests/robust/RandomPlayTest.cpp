@@ -58,25 +58,6 @@ char NextLetter(std::mt19937& random, const VornView& view, int home) {
     return static_cast<char>(random() % 256);
 }
 
-class RandomWalkTest : public PlayTest, public testing::WithParamInterface<int> {};
-
-TEST_P(RandomWalkTest, EveryStepKeepsTheRulesAndThePicture) {
-    const int home = GetParam();
-    std::mt19937 random(static_cast<uint32_t>(home));
-    ASSERT_EQ(Play('N'), "");
-    for (int level = 1; level < home; level++) ASSERT_EQ(Play('>'), "");
-    ASSERT_EQ(view.level, home);
-
-    for (int step = 0; step < kStepsPerLevel; step++) {
-        ASSERT_EQ(Play(NextLetter(random, view, home)), "");
-    }
-    if (view.inGame) {
-        EXPECT_EQ(PictureMismatch(view), "");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllLevels, RandomWalkTest, testing::Range(1, kLevelCount + 1));
-
 std::vector<std::string> ShippedSolutions() {
     const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
     std::ifstream in(std::string(source ? source : ".") + "/levels/solutions.txt");
@@ -85,46 +66,72 @@ std::vector<std::string> ShippedSolutions() {
     return lines;
 }
 
-// The shipped solutions, with detours: a snapshot, a few random moves, and the snapshot
-// restored, which must bring back the position exactly. A detour that happens to complete its
-// level leaves the rest of that level's solution unplayed.
-TEST_F(PlayTest, TheWholeGameWithDetoursEndsInTheCongratulations) {
+// Play on one level, reached from a new game by paging up.
+class LevelPlayTest : public PlayTest, public testing::WithParamInterface<int> {
+protected:
+    void StartOnHome() {
+        ASSERT_EQ(Play('N'), "");
+        for (int level = 1; level < home; level++) ASSERT_EQ(Play('>'), "");
+        ASSERT_EQ(view.level, home);
+    }
+
+    const int home = GetParam();
+};
+
+TEST_P(LevelPlayTest, ARandomWalkKeepsTheRulesAndThePicture) {
+    ASSERT_NO_FATAL_FAILURE(StartOnHome());
+    std::mt19937 random(static_cast<uint32_t>(home));
+    for (int step = 0; step < kStepsPerLevel; step++) {
+        ASSERT_EQ(Play(NextLetter(random, view, home)), "");
+    }
+    if (view.inGame) {
+        EXPECT_EQ(PictureMismatch(view), "");
+    }
+}
+
+// The level's shipped solution with detours: now and then a snapshot, a few random moves, and
+// the snapshot restored, which must bring the position back exactly. A detour that happens to
+// complete the level leaves the rest of the solution unplayed. Completing the last level ends
+// the game in the congratulations.
+TEST_P(LevelPlayTest, TheSolutionWithDetoursCompletesTheLevel) {
+    constexpr size_t kDetourEvery = 15;
     const std::vector<std::string> solutions = ShippedSolutions();
     ASSERT_EQ(solutions.size(), static_cast<size_t>(kLevelCount));
-    std::mt19937 random(kLevelCount);
-    int detours = 0;
-    ASSERT_EQ(Play('N'), "");
-    for (int level = 1; level <= kLevelCount && view.inGame; level++) {
-        for (const char move : solutions[level - 1]) {
-            if (random() % 40 == 0) {
-                CellCode before[kCellCount];
-                std::memcpy(before, view.board, sizeof before);
-                ASSERT_EQ(Play('S'), "");
-                for (uint32_t step = random() % 8; step-- > 0 && view.level == level;) {
-                    ASSERT_EQ(Play("udlr"[random() % 4]), "");
-                }
-                if (view.level != level) break;
-                ASSERT_EQ(Play('L'), "");
-                ASSERT_EQ(std::memcmp(before, view.board, sizeof before), 0)
-                    << "the snapshot did not bring the position back, level " << level;
-                detours++;
+    ASSERT_NO_FATAL_FAILURE(StartOnHome());
+    std::mt19937 random(static_cast<uint32_t>(kLevelCount + home));
+    const std::string& solution = solutions[home - 1];
+    for (size_t i = 0; i < solution.size() && view.inGame && view.level == home; i++) {
+        if (i % kDetourEvery == kDetourEvery / 2) {
+            CellCode before[kCellCount];
+            std::memcpy(before, view.board, sizeof before);
+            ASSERT_EQ(Play('S'), "");
+            for (uint32_t step = random() % 8; step-- > 0 && view.level == home;) {
+                ASSERT_EQ(Play("udlr"[random() % 4]), "");
             }
-            if (view.level != level) break;
-            ASSERT_EQ(Play(move), "");
+            if (view.level != home || !view.inGame) break;
+            ASSERT_EQ(Play('L'), "");
+            ASSERT_EQ(std::memcmp(before, view.board, sizeof before), 0)
+                << "the snapshot did not bring the position back at move " << i;
         }
-        if (view.inGame) {
-            ASSERT_EQ(view.level, level + 1) << "the solution did not complete it";
-        }
+        ASSERT_EQ(Play(solution[i]), "");
     }
-    EXPECT_GT(detours, 100);
 
+    EXPECT_EQ(view.levelsCompleted[home - 1], home);
+    if (home < kLevelCount) {
+        EXPECT_TRUE(view.inGame);
+        EXPECT_EQ(view.level, home + 1);
+        EXPECT_TRUE(alerts.shown.empty());
+        return;
+    }
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].title, "Congratulations");
     EXPECT_FALSE(view.inGame);
     EXPECT_EQ(view.level, kLevelCount);
     std::string record;
-    for (int level = 1; level <= kLevelCount; level++) record += std::to_string(level) + " ";
-    EXPECT_EQ(folder.Read("Level.data"), record);
+    for (int level = 1; level < kLevelCount; level++) record += "0 ";
+    EXPECT_EQ(folder.Read("Level.data"), record + std::to_string(kLevelCount) + " ");
 }
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelPlayTest, testing::Range(1, kLevelCount + 1));
 
 }  // namespace

@@ -207,6 +207,10 @@ struct StepFault {
     int error;
 };
 
+void PrintTo(const StepFault& step, std::ostream* out) {
+    *out << step.name;
+}
+
 class StepFaultTest : public SaveFaultTest, public testing::WithParamInterface<StepFault> {};
 
 // Each step of the write fails in a child process of its own, as the system would fail it.
@@ -311,6 +315,10 @@ struct Obstacle {
     std::function<void(const ProgramFolder&)> remove;
     bool needsPermissionBits;
 };
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) {
+    *out << obstacle.name;
+}
 
 class ObstacleTest : public testing::TestWithParam<Obstacle> {
 protected:
