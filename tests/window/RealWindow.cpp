@@ -1,0 +1,431 @@
+// The harness that runs the real program under Xvfb: processes, the X connection, screenshots.
+#include "RealWindow.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& string : strings) pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+template <typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPointer<Reply> Owned(Reply* reply) {
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+uint32_t Atom(xcb_connection_t* connection, const char* name) {
+    auto reply = Owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    if (!reply) throw std::runtime_error(std::string("cannot intern the X atom ") + name);
+    return reply->atom;
+}
+
+// For looking at a failure: with KESTROLAN_SHOT_FOLDER=/some/folder set, both pictures are kept.
+void KeepForInspection(const QImage& shot, const QImage& expected) {
+    const char* folder = std::getenv("KESTROLAN_SHOT_FOLDER");
+    if (folder == nullptr) return;
+    static int failures = 0;
+    const std::string stem = std::string(folder) + "/view-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++failures);
+    shot.save(QString::fromStdString(stem + "-screen.png"));
+    expected.save(QString::fromStdString(stem + "-expected.png"));
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment,
+                           const std::filesystem::path& folder, const std::filesystem::path& output,
+                           int passedFd) {
+    // Everything the child needs is made ready here: between fork and exec it may only make
+    // system calls, as other threads of this process may hold the allocator's locks.
+    std::vector<std::string> argumentStrings{program};
+    argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environmentStrings = environment;
+    const std::vector<char*> argv = PointersTo(argumentStrings);
+    const std::vector<char*> envp = PointersTo(environmentStrings);
+    const std::string folderName = folder.string();
+    const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = output.empty()
+                        ? open("/dev/null", O_WRONLY | O_CLOEXEC)
+                        : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (input < 0 || out < 0) throw std::runtime_error("cannot open the child's files");
+    const pid_t parent = getpid();
+
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        if (chdir(folderName.c_str()) != 0) _exit(127);
+        dup2(input, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        if (passedFd >= 0) {
+            if (passedFd == 3) {
+                fcntl(3, F_SETFD, 0);
+            } else {
+                dup2(passedFd, 3);
+            }
+        }
+        close_range(passedFd >= 0 ? 4 : 3, ~0U, 0);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(input);
+    close(out);
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+}
+
+ChildProcess::~ChildProcess() {
+    Stop(2s);
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!status_) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(5ms);
+    }
+    return status_;
+}
+
+void ChildProcess::Stop(std::chrono::milliseconds grace) {
+    if (pid_ <= 0 || status_) return;
+    kill(pid_, SIGTERM);
+    if (Wait(grace)) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    status_ = status;
+}
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = folder + "/" + name;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+std::vector<std::string> CleanEnvironment() {
+    std::vector<std::string> kept;
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XAUTHORITY" ||
+            name == "XDG_RUNTIME_DIR" || name.starts_with("QT_")) {
+            continue;
+        }
+        kept.push_back(variable);
+    }
+    return kept;
+}
+
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile) {
+    const std::string server = FindProgram("Xvfb");
+    if (server.empty()) throw std::runtime_error("Xvfb is not installed (scripts/install-deps)");
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    // -displayfd: the server takes the first free display and writes its number once it
+    // accepts connections, so that suites running side by side never collide.
+    server_.emplace(server,
+                    std::vector<std::string>{"-displayfd", "3", "-screen", "0", "640x600x24",
+                                             "-nolisten", "tcp", "-noreset"},
+                    CleanEnvironment(), "/", logFile, ends[1]);
+    close(ends[1]);
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (number.empty() || number.back() != '\n') {
+        pollfd ready{ends[0], POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        char chunk[16];
+        ssize_t got = 0;
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0 ||
+            (got = read(ends[0], chunk, sizeof chunk)) <= 0) {
+            close(ends[0]);
+            throw std::runtime_error("Xvfb did not start: " + ReadWhole(logFile));
+        }
+        number.append(chunk, static_cast<size_t>(got));
+    }
+    close(ends[0]);
+    number.pop_back();
+    name_ = ":" + number;
+
+    int screenNumber = 0;
+    connection_ = xcb_connect(name_.c_str(), &screenNumber);
+    if (xcb_connection_has_error(connection_)) throw std::runtime_error("cannot reach " + name_);
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber; i++) xcb_screen_next(&screens);
+    root_ = screens.data->root;
+
+    // Grab copies rows of 32-bit pixels as they come: insist on that layout.
+    bool thirtyTwoBits = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == 24) thirtyTwoBits = formats.data->bits_per_pixel == 32;
+    }
+    if (screens.data->root_depth != 24 || !thirtyTwoBits ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        throw std::runtime_error("the virtual screen's pixels are not 32-bit little-endian");
+    }
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (connection_) xcb_disconnect(connection_);
+    // SIGTERM lets the server remove its lock file and socket.
+    if (server_) server_->Stop(3s);
+}
+
+std::vector<TopLevel> VirtualDisplay::TopLevels() const {
+    auto tree =
+        Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<TopLevel> mapped;
+    for (int i = 0; i < count; i++) {
+        const xcb_window_t window = children[i];
+        auto attributes = Owned(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        auto geometry = Owned(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+        auto name =
+            Owned(xcb_get_property_reply(connection_,
+                                         xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME,
+                                                          XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                         nullptr));
+        // A window can vanish between the listing and these questions.
+        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        std::string title;
+        if (name) {
+            title.assign(static_cast<const char*>(xcb_get_property_value(name.get())),
+                         static_cast<size_t>(xcb_get_property_value_length(name.get())));
+        }
+        mapped.push_back({window, title, geometry->x + geometry->border_width,
+                          geometry->y + geometry->border_width, geometry->width, geometry->height});
+    }
+    return mapped;
+}
+
+QImage VirtualDisplay::Grab(int x, int y, int width, int height) const {
+    auto reply = Owned(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height), ~0U),
+        nullptr));
+    if (!reply || xcb_get_image_data_length(reply.get()) < width * height * 4) {
+        throw std::runtime_error("cannot read the screen");
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    const uint8_t* data = xcb_get_image_data(reply.get());
+    for (int row = 0; row < height; row++) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        std::memcpy(line, data + static_cast<size_t>(row) * width * 4,
+                    static_cast<size_t>(width) * 4);
+        // The server leaves the unused top byte at 0; Qt wants it opaque.
+        for (int column = 0; column < width; column++) line[column] |= 0xFF000000;
+    }
+    return image;
+}
+
+void VirtualDisplay::SendDeleteWindow(uint32_t window) const {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(connection_, "WM_PROTOCOLS");
+    message.data.data32[0] = Atom(connection_, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+std::string ImageDifference::Describe() const {
+    std::ostringstream text;
+    text << pixels << " pixels differ";
+    if (pixels > 0) {
+        text << ", within x " << left << ".." << right << ", y " << top << ".." << bottom;
+    }
+    return text.str();
+}
+
+ImageDifference Compare(const QImage& actual, const QImage& expected) {
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+    ImageDifference difference;
+    if (a.size() != e.size()) {
+        difference.pixels = std::max(a.width() * a.height(), e.width() * e.height());
+        return difference;
+    }
+    difference.left = a.width();
+    difference.top = a.height();
+    for (int y = 0; y < a.height(); y++) {
+        const auto* actualRow = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* expectedRow = reinterpret_cast<const QRgb*>(e.constScanLine(y));
+        for (int x = 0; x < a.width(); x++) {
+            if (((actualRow[x] ^ expectedRow[x]) & 0xFFFFFF) == 0) continue;
+            difference.pixels++;
+            difference.left = std::min(difference.left, x);
+            difference.right = std::max(difference.right, x);
+            difference.top = std::min(difference.top, y);
+            difference.bottom = std::max(difference.bottom, y);
+        }
+    }
+    return difference;
+}
+
+RealGame::RealGame(const QImage& titleScreen)
+    : root_("kestrolan-window"), display_(root_.Path() / "xvfb.log") {
+    std::filesystem::create_directory(ProgramFolder());
+    std::filesystem::create_directory(StartFolder());
+    const std::filesystem::path runtime = root_.Path() / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const std::filesystem::path program = ProgramFolder() / "kestrolan";
+    std::filesystem::copy_file(KESTROLAN_PROGRAM, program);
+
+    std::vector<std::string> environment = CleanEnvironment();
+    environment.push_back("DISPLAY=" + display_.Name());
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    program_.emplace(program.string(), std::vector<std::string>{}, environment, StartFolder(),
+                     root_.Path() / "output.txt");
+
+    if (!WaitFor([this] {
+            for (const TopLevel& window : display_.TopLevels()) {
+                if (window.name == "Kestrolan") return true;
+            }
+            return false;
+        })) {
+        throw std::runtime_error("the game's window did not appear; the game said: " + Output());
+    }
+
+    // The view is wherever the title screen shows inside the window: under the menu bar,
+    // whatever height the bar has. It is found by the part below the big name, whose lettering
+    // the title test compares on its own: a difference there must not hide the view from the
+    // other tests.
+    constexpr int kBelowName = 180;
+    const QImage pattern = titleScreen.copy(0, kBelowName, kViewWidth, kViewHeight - kBelowName);
+    const TopLevel window = MainWindow();
+    const auto partAt = [&](const QImage& content, int left, int top) {
+        return content.copy(left, top + kBelowName, pattern.width(), pattern.height());
+    };
+    bool found = false;
+    const bool shown = WaitFor([&] {
+        const QImage content = display_.Grab(window.x, window.y, window.width, window.height);
+        for (int top = 0; top + kViewHeight <= window.height && !found; top++) {
+            for (int left = 0; left + kViewWidth <= window.width && !found; left++) {
+                if (Compare(partAt(content, left, top), pattern).pixels == 0) {
+                    viewX_ = window.x + left;
+                    viewY_ = window.y + top;
+                    found = true;
+                }
+            }
+        }
+        return found;
+    });
+    if (!shown) {
+        const QImage content = display_.Grab(window.x, window.y, window.width, window.height);
+        const int lowest = window.height - kViewHeight;
+        KeepForInspection(content.copy(0, lowest, kViewWidth, kViewHeight), titleScreen);
+        throw std::runtime_error(
+            "the title screen does not show anywhere in the window; at its lowest place: " +
+            Compare(partAt(content, 0, lowest), pattern).Describe() + " below the name");
+    }
+}
+
+RealGame::~RealGame() = default;
+
+TopLevel RealGame::MainWindow() const {
+    for (const TopLevel& window : display_.TopLevels()) {
+        if (window.name == "Kestrolan") return window;
+    }
+    throw std::runtime_error("the game's window is not on the screen");
+}
+
+void RealGame::TypeInto(uint32_t window, const std::vector<std::string>& keys) const {
+    static const std::string xdotool = FindProgram("xdotool");
+    if (xdotool.empty())
+        throw std::runtime_error("xdotool is not installed (scripts/install-deps)");
+    std::vector<std::string> arguments{"windowfocus", "--sync",  std::to_string(window),
+                                       "key",         "--delay", "1"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    std::vector<std::string> environment = CleanEnvironment();
+    environment.push_back("DISPLAY=" + display_.Name());
+    ChildProcess typing(xdotool, arguments, environment, "/", "");
+    const std::optional<int> status = typing.Wait(20s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        throw std::runtime_error("xdotool failed to type into the window");
+    }
+}
+
+QImage RealGame::ViewShot() const {
+    return display_.Grab(viewX_, viewY_, kViewWidth, kViewHeight);
+}
+
+std::string RealGame::WaitForView(const QImage& expected, std::chrono::milliseconds timeout) const {
+    QImage shot;
+    if (WaitFor([&] { return Compare(shot = ViewShot(), expected).pixels == 0; }, timeout)) {
+        return {};
+    }
+    KeepForInspection(shot, expected);
+    return Compare(shot, expected).Describe();
+}
+
+std::string RealGame::Output() const {
+    return ReadWhole(root_.Path() / "output.txt");
+}
