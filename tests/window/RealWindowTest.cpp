@@ -218,9 +218,10 @@ TEST_P(EndingTest, EndsWithStatusZeroAndWritesNothing) {
     const std::optional<int> status = game->WaitForExit();
     ASSERT_TRUE(status.has_value()) << "the program still runs";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << game->Output();
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_EQ(FilesIn(game->ProgramFolder()), std::vector<std::string>{"kestrolan"});
     EXPECT_TRUE(FilesIn(game->StartFolder()).empty());
+    EXPECT_EQ(game->Output(), "") << "nothing on the terminal either";
 }
 
 INSTANTIATE_TEST_SUITE_P(
