@@ -65,7 +65,9 @@ TEST(SolutionStats, CountsLinesSessionsAndReturnsPerBox) {
     EXPECT_EQ(stats.boxLines, 3);
     EXPECT_EQ(stats.boxSessions, 3);
     EXPECT_EQ(stats.Returns(), 1);
-    EXPECT_EQ(stats.Difficulty(), 3 + 3 * 1);
+    EXPECT_DOUBLE_EQ(stats.AverageLines(), 3.0 / 2);
+    // Per box moved: (3 lines + 3 x 1 return) / 2 boxes.
+    EXPECT_DOUBLE_EQ(stats.Difficulty(), (3 + 3 * 1) / 2.0);
     const std::vector<std::pair<int, int>> perBox = {{CellAt(2, 2), 2}, {CellAt(5, 2), 1}};
     EXPECT_EQ(stats.linesPerBox, perBox);
 }

@@ -184,7 +184,13 @@ std::vector<Push> PushesOfMoves(Board board, std::string_view moves) {
     return pushes;
 }
 
-void WalkDistances(const Board& board, int from, std::array<int, kGridCells>& distance) {
+Obstacles ObstaclesOf(const Board& board) {
+    Obstacles blocked = board.wall;
+    for (int cell : board.boxes) blocked[cell] = true;
+    return blocked;
+}
+
+void WalkDistances(const Obstacles& blocked, int from, std::array<int, kGridCells>& distance) {
     distance.fill(-1);
     std::array<int, kGridCells> queue;
     int head = 0, tail = 0;
@@ -194,11 +200,15 @@ void WalkDistances(const Board& board, int from, std::array<int, kGridCells>& di
         const int cell = queue[head++];
         for (int step : kStep) {
             const int next = cell + step;
-            if (distance[next] >= 0 || board.wall[next] || board.HasBox(next)) continue;
+            if (distance[next] >= 0 || blocked[next]) continue;
             distance[next] = distance[cell] + 1;
             queue[tail++] = next;
         }
     }
+}
+
+void WalkDistances(const Board& board, int from, std::array<int, kGridCells>& distance) {
+    WalkDistances(ObstaclesOf(board), from, distance);
 }
 
 std::optional<std::string> WalkPath(const Board& board, int to) {

@@ -84,8 +84,14 @@ std::optional<std::string> MovesForPushes(Board board, const std::vector<Push>& 
 // The pushes a sequence of moves makes, in order; it assumes the moves replay without a block.
 std::vector<Push> PushesOfMoves(Board board, std::string_view moves);
 
-// The cells the player can reach from `from` without crossing a wall or a box; `distance` gets
-// the number of steps to each, -1 where unreachable.
+// The cells a walk cannot enter, one flag per cell: the board's walls and boxes.
+using Obstacles = std::array<bool, kGridCells>;
+Obstacles ObstaclesOf(const Board& board);
+
+// The cells the player can reach from `from` without crossing an obstacle; `distance` gets the
+// number of steps to each, -1 where unreachable.
+void WalkDistances(const Obstacles& blocked, int from, std::array<int, kGridCells>& distance);
+// The same among the board's walls and boxes.
 void WalkDistances(const Board& board, int from, std::array<int, kGridCells>& distance);
 // A shortest walk from the player's cell to `to` as move letters, not crossing boxes; empty
 // optional when `to` cannot be reached.

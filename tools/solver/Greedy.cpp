@@ -25,7 +25,9 @@ std::optional<Route> ShortestRoute(const Board& board, int box) {
     std::vector<State> states{{box, 4, -1}};
     std::vector<bool> seen(static_cast<size_t>(kGridCells) * 5, false);
     seen[box * 5 + 4] = true;
-    Board position = board;
+    // The other boxes stand still; the pushed one is put in for each state's walk.
+    Obstacles blocked = ObstaclesOf(board);
+    blocked[box] = false;
     std::array<int, kGridCells> distance;
     std::optional<int> found;
     int foundDepth = 0;
@@ -33,17 +35,13 @@ std::optional<Route> ShortestRoute(const Board& board, int box) {
     for (size_t head = 0; head < states.size(); head++) {
         const State state = states[head];
         if (found && depth[head] >= foundDepth) break;
-        position.boxes = board.boxes;
-        std::erase(position.boxes, box);
-        position.boxes.insert(
-            std::lower_bound(position.boxes.begin(), position.boxes.end(), state.box), state.box);
-        position.player = state.direction == 4 ? board.player : state.box - kStep[state.direction];
-        WalkDistances(position, position.player, distance);
+        const int player = state.direction == 4 ? board.player : state.box - kStep[state.direction];
+        blocked[state.box] = true;
+        WalkDistances(blocked, player, distance);
         for (int direction = 0; direction < 4; direction++) {
             const int step = kStep[direction];
             const int to = state.box + step;
-            if (distance[state.box - step] < 0 || position.wall[to] || position.HasBox(to))
-                continue;
+            if (distance[state.box - step] < 0 || blocked[to]) continue;
             if (seen[to * 5 + direction]) continue;
             seen[to * 5 + direction] = true;
             states.push_back({to, direction, static_cast<int>(head)});
@@ -53,6 +51,7 @@ std::optional<Route> ShortestRoute(const Board& board, int box) {
                 foundDepth = depth.back();
             }
         }
+        blocked[state.box] = false;
     }
     if (!found) return std::nullopt;
     Route route;

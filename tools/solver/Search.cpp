@@ -392,6 +392,19 @@ SearchResult Solve(const Board& board, SearchMode mode, const SearchBudget& budg
     return Search(board, mode, budget).Run();
 }
 
+SearchResult SolveFast(const Board& board, const SearchBudget& budget) {
+    SearchResult backward = Solve(board, SearchMode::Backward, budget);
+    if (backward.Solved() || backward.stop == SearchResult::Stop::NoSolution) return backward;
+    SearchBudget rest = budget;
+    rest.seconds -= backward.seconds;
+    rest.maxStates -= std::min(rest.maxStates, backward.stored);
+    if (rest.seconds <= 0 || rest.maxStates == 0) return backward;
+    SearchResult forward = Solve(board, SearchMode::Fast, rest);
+    forward.expanded += backward.expanded;
+    forward.seconds += backward.seconds;
+    return forward;
+}
+
 const char* StopName(SearchResult::Stop stop) {
     switch (stop) {
         case SearchResult::Stop::Solved:

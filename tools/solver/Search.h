@@ -25,8 +25,10 @@ enum class SearchMode {
 };
 
 struct SearchBudget {
-    double seconds = 10;              // > 0
-    std::size_t maxStates = 2000000;  // positions stored, > 0
+    // > 0. Infinity leaves only the states to bound the search, so that what it finds is the
+    // same on every machine and under any load.
+    double seconds = 10;
+    std::size_t maxStates = 2000000;  // positions stored per search, > 0
 };
 
 struct SearchResult {
@@ -48,6 +50,11 @@ struct SearchResult {
 // Solves a board with as many boxes as goals; a board with fewer boxes than goals has no
 // solution, one with more is not supported and reports no solution either.
 SearchResult Solve(const Board& board, SearchMode mode, const SearchBudget& budget);
+
+// The solver's quick way to some solution: backwards first, which empties goal areas easily,
+// then forwards with what is left of the budget, in time and in positions. `expanded` and
+// `seconds` count both searches.
+SearchResult SolveFast(const Board& board, const SearchBudget& budget);
 
 const char* StopName(SearchResult::Stop stop);
 

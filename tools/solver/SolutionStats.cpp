@@ -31,4 +31,9 @@ SolutionStats AnalyseSolution(const Board& board, std::string_view moves) {
     return stats;
 }
 
+bool Stronger(const SolutionStats& a, const SolutionStats& b) {
+    if (a.pushes != b.pushes) return a.pushes < b.pushes;
+    return a.moves < b.moves;
+}
+
 }  // namespace solver

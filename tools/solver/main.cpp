@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BestKnown.h"
 #include "Board.h"
 #include "Greedy.h"
 #include "Notation.h"
@@ -36,10 +37,9 @@ constexpr const char* kUsage =
     "  --export PATH        write the levels with their best known solutions as plain text\n";
 
 // One row of the report: the search's stop and what it proved optimal (p: pushes, p+m: pushes,
-// then moves); pushes, moves, box
-// lines, returns and boxes moved of the best known solution and whose it is; the effort; the
-// greedy player's outcome; the difficulty figure of the easiest known solution.
-constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %4s\n";
+// then moves); pushes, moves, box lines, returns and boxes moved of the best known solution and
+// whose it is; the effort; the greedy player's outcome; the best known solution's difficulty.
+constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %5s\n";
 
 struct Options {
     int first = 1, last = 0;  // last 0: up to the last level
@@ -130,41 +130,14 @@ std::vector<NotatedLevel> LoadLevels(const Options& options) {
     return levels;
 }
 
-// A valid solution and where it comes from: shipped, the shipped pushes with shorter walks
-// ("walks"), the search, or the greedy player.
-struct Known {
-    const char* source;
-    std::string moves;
-    SolutionStats stats;
-};
-
-// Whether `candidate` beats `known`: fewer pushes, or as many and fewer moves.
-bool Better(const SolutionStats& candidate, const SolutionStats& known) {
-    if (candidate.pushes != known.pushes) return candidate.pushes < known.pushes;
-    return candidate.moves < known.moves;
-}
-
-// Fast: backwards first, which empties goal areas easily, then forwards with the time left.
-SearchResult FastSearch(const Board& board, const SearchBudget& budget) {
-    SearchResult backward = Solve(board, SearchMode::Backward, budget);
-    if (backward.Solved() || backward.stop == SearchResult::Stop::NoSolution) return backward;
-    SearchBudget rest = budget;
-    rest.seconds -= backward.seconds;
-    if (rest.seconds <= 0) return backward;
-    SearchResult forward = Solve(board, SearchMode::Fast, rest);
-    forward.expanded += backward.expanded;
-    forward.seconds += backward.seconds;
-    return forward;
-}
-
 // The search the mode asks for. Optimal mode runs fast search on a quarter of the budget, then
 // the backward search for the fewest pushes on half of what is left, then the forward one for
 // the fewest pushes and moves on the rest, and keeps the strongest solution found.
 SearchResult Search(const Board& board, const Options& options) {
-    if (options.mode == SearchMode::Fast) return FastSearch(board, options.budget);
+    if (options.mode == SearchMode::Fast) return SolveFast(board, options.budget);
     SearchBudget budget = options.budget;
     budget.seconds /= 4;
-    SearchResult best = FastSearch(board, budget);
+    SearchResult best = SolveFast(board, budget);
     size_t expanded = best.expanded;
     double seconds = best.seconds;
     for (const SearchMode mode : {SearchMode::FewestPushes, SearchMode::Optimal}) {
@@ -218,51 +191,33 @@ int main(int argc, char** argv) {
     for (int number = first; number <= last; number++) {
         NotatedLevel& level = levels[number - 1];
         const Board& board = level.board;
-        // Every valid solution known for the level, the shipped one first.
-        std::vector<Known> known;
-        const auto consider = [&](const char* source, const std::string& moves) {
-            if (IsValidSolution(board, moves)) {
-                known.push_back({source, moves, AnalyseSolution(board, moves)});
-                return true;
-            }
-            return false;
-        };
+        BestKnown best(board);
         const std::string& shipped = solutions[number - 1];
-        if (consider("shipped", shipped)) {
-            // The same pushes with the shortest walks between them.
-            consider("walks", MovesForPushes(board, PushesOfMoves(board, shipped)).value_or(""));
-        } else if (!shipped.empty()) {
+        if (!best.Offer("shipped", shipped) && !shipped.empty()) {
             std::printf("level %d: the shipped solution does not replay\n", number);
         }
         std::optional<SearchResult> result;
         if (options.search) {
             result = Search(board, options);
-            if (result->Solved() && !consider("search", result->moves)) {
+            if (result->Solved() && !best.Offer("search", result->moves)) {
                 std::printf("level %d: the solver's solution does not replay\n", number);
             }
         }
         const GreedyResult greedy = PlayGreedy(board);
-        if (greedy.solved) consider("greedy", greedy.moves);
-
-        const Known* best = nullptr;
-        // A level is as hard as the easiest way to solve it that is known.
-        std::optional<int> difficulty;
-        for (const Known& candidate : known) {
-            if (!best || Better(candidate.stats, best->stats)) best = &candidate;
-            if (!difficulty || candidate.stats.Difficulty() < *difficulty) {
-                difficulty = candidate.stats.Difficulty();
-            }
-        }
-        if (best && best->moves != shipped) {
-            solutions[number - 1] = best->moves;
+        if (greedy.solved) best.Offer("greedy", greedy.moves);
+        if (best.Known() && best.Moves() != shipped) {
+            solutions[number - 1] = best.Moves();
             improved = true;
         }
-        level.solution = best ? best->moves : "";
+        level.solution = best.Moves();
 
-        const auto figure = [best](int (*get)(const SolutionStats&)) {
-            return best ? std::to_string(get(best->stats)) : std::string("-");
+        const auto figure = [&best](int (*get)(const SolutionStats&)) {
+            return best.Known() ? std::to_string(get(best.Stats())) : std::string("-");
         };
-        char seconds[32] = "-";
+        char seconds[32] = "-", difficulty[32] = "-";
+        if (best.Known()) {
+            std::snprintf(difficulty, sizeof difficulty, "%.2f", best.Stats().Difficulty());
+        }
         if (result) std::snprintf(seconds, sizeof seconds, "%.2f", result->seconds);
         std::printf(kRowFormat, std::to_string(number).c_str(),
                     result ? StopName(result->stop) : "-",
@@ -271,15 +226,13 @@ int main(int argc, char** argv) {
                                                    : "no")
                            : "-",
                     figure([](const SolutionStats& s) { return s.pushes; }).c_str(),
-                    figure([](const SolutionStats& s) { return s.moves; }).c_str(),
-                    best ? best->source : "none",
+                    figure([](const SolutionStats& s) { return s.moves; }).c_str(), best.Source(),
                     figure([](const SolutionStats& s) { return s.boxLines; }).c_str(),
                     figure([](const SolutionStats& s) { return s.Returns(); }).c_str(),
                     figure([](const SolutionStats& s) { return s.boxesMoved; }).c_str(),
                     result ? std::to_string(result->expanded).c_str() : "-", seconds,
-                    greedy.solved ? "solves" : "fails",
-                    difficulty ? std::to_string(*difficulty).c_str() : "-");
-        if (best) std::printf("      lines per box: %s\n", PerBox(best->stats).c_str());
+                    greedy.solved ? "solves" : "fails", difficulty);
+        if (best.Known()) std::printf("      lines per box: %s\n", PerBox(best.Stats()).c_str());
         std::fflush(stdout);
     }
 
