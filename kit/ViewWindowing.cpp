@@ -5,8 +5,10 @@
 #include "qt/ViewWidget.h"
 #include "qt/WindowWidget.h"
 
+// The image already holds everything drawn; the screen takes it at the next paint, which Qt
+// coalesces, so that a burst of moves does not paint the window once per move.
 void BView::Sync() const {
-    if (surface_->widget != nullptr) surface_->widget->repaint();
+    if (surface_->widget != nullptr) surface_->widget->update();
 }
 
 void BView::Invalidate() {

@@ -4,7 +4,9 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -35,7 +37,7 @@ QFont ViewFont(float size) {
     QFont font(QString::fromLatin1(kFamily));
     // Qt sizes fonts in whole pixels; the bound keeps absurd sizes from exhausting memory.
     font.setPixelSize(static_cast<int>(std::clamp(std::lround(size), 1L, 4096L)));
-    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setStyleStrategy(
         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
@@ -47,46 +49,82 @@ float TextWidth(const char* text, float size) {
         QFontMetricsF(ViewFont(size)).horizontalAdvance(QString::fromUtf8(text)));
 }
 
+namespace {
+
+// A string's glyph coverage, one alpha byte per device pixel, and where the mask's top-left
+// pixel lies from the pen's pixel.
+struct CoverageMask {
+    QImage alpha;
+    QPoint offset;
+};
+
+// The mask of `string` for a pen whose position has fractional parts `fraction`.
+CoverageMask RenderCoverage(const QString& string, const QFont& font, QPointF fraction,
+                            double scale) {
+    const QFontMetricsF metrics(font);
+    // Qt's baseline is a line between rows: the one under the pen's row.
+    const QPointF baseline = fraction + QPointF(0, 1);
+    const QRectF ink = metrics.boundingRect(string)
+                           .united(metrics.tightBoundingRect(string))
+                           .translated(baseline)
+                           .adjusted(-2, -2, 2, 2);
+    const QPoint topLeft(static_cast<int>(std::floor(ink.left() * scale)),
+                         static_cast<int>(std::floor(ink.top() * scale)));
+    const QPoint bottomRight(static_cast<int>(std::ceil(ink.right() * scale)),
+                             static_cast<int>(std::ceil(ink.bottom() * scale)));
+    QImage alpha(QRect(topLeft, bottomRight).size(), QImage::Format_Alpha8);
+    alpha.fill(0);
+    if (!alpha.isNull()) {
+        QPainter painter(&alpha);
+        painter.translate(-topLeft);
+        painter.scale(scale, scale);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(baseline, string);
+    }
+    return {alpha, topLeft};
+}
+
+// Strings repeat from one painting to the next (a status line redrawn over itself), so their
+// masks are kept; the cache is emptied whole when full, which keeps it small and simple.
+const CoverageMask& CachedCoverage(const QString& string, float size, QPointF fraction,
+                                   double scale) {
+    static QHash<QString, CoverageMask> cache;
+    constexpr int kMostKept = 256;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(size)
+                            .arg(fraction.x())
+                            .arg(fraction.y())
+                            .arg(scale)
+                            .arg(string);
+    if (auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    if (cache.size() >= kMostKept) cache.clear();
+    return *cache.insert(key, RenderCoverage(string, ViewFont(size), fraction, scale));
+}
+
+}  // namespace
+
 void PaintText(QImage& image, BPoint origin, const char* text, float size, rgb_color high,
                rgb_color low) {
     if (!text || !*text || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
     const QString string = QString::fromUtf8(text);
-    const QFont font = ViewFont(size);
-    WarnIfFaceMissing(font);
+    WarnIfFaceMissing(ViewFont(size));
 
-    // The mask covers the glyphs' ink with a margin for smoothing and hinting, in whole device
-    // pixels of the image and clipped to it.
-    const QFontMetricsF metrics(font);
-    const QRectF ink = metrics.boundingRect(string)
-                           .united(metrics.tightBoundingRect(string))
-                           .translated(origin.x, origin.y + 1)
-                           .adjusted(-2, -2, 2, 2);
     const double scale = image.devicePixelRatio();
-    const QRect area = QRect(QPoint(static_cast<int>(std::floor(ink.left() * scale)),
-                                    static_cast<int>(std::floor(ink.top() * scale))),
-                             QPoint(static_cast<int>(std::ceil(ink.right() * scale)),
-                                    static_cast<int>(std::ceil(ink.bottom() * scale))))
-                           .intersected(image.rect());
-    if (area.isEmpty()) return;
+    const QPointF pen(origin.x, origin.y);
+    const QPoint whole(static_cast<int>(std::floor(pen.x())),
+                       static_cast<int>(std::floor(pen.y())));
+    const CoverageMask& mask = CachedCoverage(string, size, pen - QPointF(whole), scale);
 
-    // White glyphs over transparency: each mask pixel's alpha is the glyphs' coverage there.
-    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.setDevicePixelRatio(scale);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        // Qt's baseline is a line between rows: the one under row origin.y.
-        painter.drawText(QPointF(origin.x - area.left() / scale, origin.y + 1 - area.top() / scale),
-                         string);
-    }
-
-    for (int y = 0; y < mask.height(); ++y) {
-        const auto* coverage = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
-        for (int x = 0; x < mask.width(); ++x) {
-            const int a = qAlpha(coverage[x]);
+    const QPoint at =
+        QPoint(static_cast<int>(whole.x() * scale), static_cast<int>(whole.y() * scale)) +
+        mask.offset;
+    const QRect area = QRect(at, mask.alpha.size()).intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* coverage = mask.alpha.constScanLine(y - at.y()) + (area.left() - at.x());
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left();
+        for (int x = 0; x < area.width(); ++x) {
+            const int a = coverage[x];
             if (a == 0) continue;
             pixels[x] = qRgb(Blend(low.red, high.red, a), Blend(low.green, high.green, a),
                              Blend(low.blue, high.blue, a));

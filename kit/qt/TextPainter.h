@@ -7,7 +7,8 @@
 #include "Geometry.h"
 
 // Liberation Sans at a pixel size of `size` rounded to a whole pixel (1 to 4096), grey-scale
-// smoothed, hinted vertically only so that widths are the same on every platform and scale.
+// smoothed and fully hinted: Qt then rasterises a glyph the same way every time, where with
+// lighter hinting its large glyphs came out differently once small ones had been drawn.
 QFont ViewFont(float size);
 
 // How far the pen moves past `text` (UTF-8) in ViewFont(size).
