@@ -2,9 +2,12 @@
 #include "Analysis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "BestKnown.h"
+#include "Greedy.h"
 #include "VornView.h"
 
 namespace gen {
@@ -90,34 +93,97 @@ double Likeness(const Level& a, const Level& b) {
     return best;
 }
 
-Figures Measure(const Level& level, const ReplayResult& solution) {
+double RankCorrelation(const std::vector<double>& values) {
+    const std::size_t n = values.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; i++) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::vector<double> rank(n);
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first;
+        while (last + 1 < n && values[order[last + 1]] == values[order[first]]) last++;
+        for (std::size_t i = first; i <= last; i++) rank[order[i]] = (first + last) / 2.0 + 1;
+        first = last + 1;
+    }
+    // Pearson's correlation of the ranks with the positions, whose ranks are 1 to n.
+    const double mean = (n + 1) / 2.0;
+    double both = 0, positions = 0, ranks = 0;
+    for (std::size_t i = 0; i < n; i++) {
+        both += (i + 1 - mean) * (rank[i] - mean);
+        positions += (i + 1 - mean) * (i + 1 - mean);
+        ranks += (rank[i] - mean) * (rank[i] - mean);
+    }
+    return ranks == 0 ? 0 : both / std::sqrt(positions * ranks);
+}
+
+solver::Board BoardOf(const Level& level) {
+    // Every level the generator makes has a text, which the solver reads as it reads the table.
+    return *solver::BoardFromLevelText(LevelText(level));
+}
+
+Figures MeasureMap(const Level& level) {
     Figures figures;
     const CellSet region = PlayerRegion(level);
+    figures.goals = static_cast<int>(level.goal.count());
     figures.walls = static_cast<int>(level.wall.count());
     figures.region = static_cast<int>(region.count());
     figures.openness = Openness(region, level.goal);
     figures.goalBlocks = GoalBlocks(level.goal);
-    for (int variant = 0; variant < kGreedyVariants; variant++) {
-        figures.greedyWins += GreedySolves(level, variant);
-    }
-    figures.moves = solution.moves;
-    figures.pushes = solution.pushes;
-    const int boxes = static_cast<int>(level.box.count());
-    figures.linesPerBox = boxes == 0 ? 0 : static_cast<double>(solution.boxLines) / boxes;
-    figures.difficulty = solution.boxLines + 3 * solution.returns;
     return figures;
 }
 
-std::string FiguresLine(const Figures& figures) {
+bool GreedySolves(const Level& level) {
+    return solver::PlayGreedy(BoardOf(level)).solved;
+}
+
+Figures Judge(const Level& level, std::string_view offered) {
+    Figures figures = MeasureMap(level);
+    const solver::Board board = BoardOf(level);
+    solver::BestKnown best(board);
+    best.Offer("reverse play", offered);
+    const solver::SearchResult search = solver::SolveFast(board, kJudgingBudget);
+    figures.searchSolved = search.Solved() && best.Offer("search", search.moves);
+    figures.expanded = search.expanded;
+    const solver::GreedyResult greedy = solver::PlayGreedy(board);
+    figures.greedySolves = greedy.solved;
+    if (greedy.solved) best.Offer("greedy", greedy.moves);
+    figures.source = best.Source();
+    figures.solution = best.Moves();
+    figures.best = best.Stats();
+    return figures;
+}
+
+namespace {
+
+constexpr const char* kRowFormat = "%5s %5s %5s %6s %6s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %s\n";
+
+}  // namespace
+
+std::string FiguresHeader() {
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "walls %3d  region %3d  open %4.1f%%  blocks %d  greedy %-6s  moves %4d  "
-                  "pushes %4d  lines/box %.2f  difficulty %3d",
-                  figures.walls, figures.region, 100 * figures.openness, figures.goalBlocks,
-                  figures.greedyWins == 0                 ? "fails"
-                  : figures.greedyWins == kGreedyVariants ? "solves"
-                                                          : "mixed",
-                  figures.moves, figures.pushes, figures.linesPerBox, figures.difficulty);
+    std::snprintf(line, sizeof line, kRowFormat, "level", "goals", "walls", "region", "open%",
+                  "blocks", "pushes", "moves", "lines", "lines/box", "returns", "expanded",
+                  "difficulty", "greedy", "best");
+    return line;
+}
+
+std::string FiguresRow(int number, const Figures& figures) {
+    const auto text = [](auto value) { return std::to_string(value); };
+    const auto decimal = [](double value, int places) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+        return std::string(buffer);
+    };
+    const solver::SolutionStats& best = figures.best;
+    char line[200];
+    std::snprintf(line, sizeof line, kRowFormat, text(number).c_str(), text(figures.goals).c_str(),
+                  text(figures.walls).c_str(), text(figures.region).c_str(),
+                  decimal(100 * figures.openness, 1).c_str(), text(figures.goalBlocks).c_str(),
+                  text(best.pushes).c_str(), text(best.moves).c_str(), text(best.boxLines).c_str(),
+                  decimal(best.AverageLines(), 2).c_str(), text(best.Returns()).c_str(),
+                  text(figures.expanded).c_str(), decimal(best.Difficulty(), 2).c_str(),
+                  figures.greedySolves ? "solves" : "fails", figures.source);
     return line;
 }
 

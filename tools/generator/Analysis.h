@@ -1,11 +1,17 @@
 // Figures of a level and the checks every built-in level must pass.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Board.h"
 #include "Level.h"
 #include "LevelOutlines.h"
-#include "Play.h"
+#include "Search.h"
+#include "SolutionStats.h"
 
 namespace gen {
 
@@ -25,24 +31,44 @@ double Likeness(const Level& a, const Level& b);
 // No two built-in maps are more alike than this.
 constexpr double kMaxLikeness = 0.75;
 
-// What the per-level report shows of a level and its solution.
+// Spearman's rank correlation of `values` with their positions 1, 2, ...: 1 when they rise
+// throughout, -1 when they fall; tied values share their average rank. values.size() >= 2.
+double RankCorrelation(const std::vector<double>& values);
+
+// The solver's board of a level.
+solver::Board BoardOf(const Level& level);
+
+// The budget of the solver's search for a level's own solution: a count of positions, never
+// time, so that a level is judged the same on every machine and the generator's output depends
+// on its seed alone.
+constexpr solver::SearchBudget kJudgingBudget = {std::numeric_limits<double>::infinity(), 30000};
+
+// What the per-level report shows of a level, judged by its best known solution.
 struct Figures {
+    int goals = 0;
     int walls = 0;
     int region = 0;
     double openness = 0;
     int goalBlocks = 0;
-    // How many of the ways of breaking the greedy player's ties let it solve the level.
-    int greedyWins = 0;
-    int moves = 0;
-    int pushes = 0;
-    double linesPerBox = 0;
-    // Box lines + 3 x returns: the changes of box or direction that cost a player thought, and
-    // the times the puzzle does not split into one box after another.
-    int difficulty = 0;
+    bool greedySolves = false;
+    // The best known solution: the strongest of the one offered, the solver's and the greedy
+    // player's; where it comes from, its moves and figures.
+    const char* source = "none";
+    std::string solution;
+    solver::SolutionStats best;
+    bool searchSolved = false;  // whether the solver found a solution of its own
+    std::size_t expanded = 0;   // positions it expanded looking for one
 };
-Figures Measure(const Level& level, const ReplayResult& solution);
-// One report line, without the level's number.
-std::string FiguresLine(const Figures& figures);
+// The map's figures, without the greedy player or any solution.
+Figures MeasureMap(const Level& level);
+bool GreedySolves(const Level& level);
+// Every figure, the best known solution found among `offered` (moves that solve the level), the
+// solver's within kJudgingBudget and the greedy player's.
+Figures Judge(const Level& level, std::string_view offered);
+
+// The report's column heads, and one level's row.
+std::string FiguresHeader();
+std::string FiguresRow(int number, const Figures& figures);
 
 // Every rule of the table for one level: one player, as many boxes as goals and as the outline
 // says, a closed region holding every box and goal, the drawn area exactly the outline's, the wall

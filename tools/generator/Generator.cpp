@@ -13,10 +13,12 @@ namespace gen {
 namespace {
 
 constexpr int kMaxAttempts = 20000;
-// Introductions: short journeys, solved by pushing each time the nearest box to the nearest goal.
-constexpr int kGentleLevels = 3;
-constexpr double kMaxOpenness = 0.30;
-constexpr double kMinLinesPerBox = 2.0;
+// The floor of any map the generator draws stays below the table's bound on openness.
+constexpr double kMaxDrawnOpenness = 0.30;
+// The difficulty aimed at rises in a straight line from the first level's to the last one's; a
+// level may stray from it by this share of the figure aimed at.
+constexpr double kFirstDifficulty = 2.2, kLastDifficulty = 6.0;
+constexpr double kDifficultyTolerance = 0.10;
 
 // The levels whose goals lie in two or three blocks; every other level has one block.
 int GoalBlocksOf(int number) {
@@ -51,27 +53,35 @@ FloorplanPlan FloorplanFor(int number, const LevelOutline& outline, int attempt)
     const int innerArea = (outline.width - 2) * (outline.height - 2);
     plan.clearance = outline.goals * 8 > innerArea ? 1 : 0;
     plan.openness = number <= kGentleLevels ? 0.2 : Crowded(outline) ? 0.2 : 0.1;
-    plan.openness = std::min(kMaxOpenness, plan.openness + 0.02 * (attempt / 200));
+    plan.openness = std::min(kMaxDrawnOpenness, plan.openness + 0.02 * (attempt / 200));
     plan.wallTries = 400;
     return plan;
 }
 
-// The difficulty figure per box wanted of a level's solution, rising steadily from level 4 on.
-double DifficultyPerBox(int number) {
+// How far reverse play takes the boxes, in box lines per box of its own solution, rising from
+// level 4 on. That solution is seldom the best known, so this steers the drawing rather than
+// sets the difficulty, which TargetDifficulty does.
+double JourneyDepth(int number) {
     if (number <= kGentleLevels) return 2.3;
     return 2.5 + 5.5 * (number - kGentleLevels - 1) / (kLevelCount - kGentleLevels - 1);
 }
 
+// The difficulty figure aimed at for a level's best known solution.
+double TargetDifficulty(int number) {
+    return kFirstDifficulty +
+           (kLastDifficulty - kFirstDifficulty) * (number - 1) / (kLevelCount - 1);
+}
+
 // Deeper reverse play as the game goes on: more journeys, with more turns.
 ScatterPlan ScatterFor(int number, const LevelOutline& outline) {
-    const double perBox = DifficultyPerBox(number);
+    const double perBox = JourneyDepth(number);
     ScatterPlan plan;
     plan.rounds = outline.goals + static_cast<int>(outline.goals * std::max(0.0, perBox - 3) / 8);
     plan.depthWeight = 1;
     // Below 3.5 lines a box, straight journeys are preferred, except that the introductions'
     // short journeys each want a turn.
     plan.turnWeight =
-        number <= kGentleLevels ? 2 : static_cast<int>(std::lround(2 * (perBox - 3.5)));
+        number <= kGentleLevels ? 6 : static_cast<int>(std::lround(2 * (perBox - 3.5)));
     plan.farWeight = Crowded(outline) ? 4 : 1;
     plan.blockWeight = 6;
     if (number <= kGentleLevels) {
@@ -87,6 +97,7 @@ ScatterPlan ScatterFor(int number, const LevelOutline& outline) {
 GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
                              const std::vector<GeneratedLevel>& earlier) {
     const LevelOutline& outline = kLevelOutlines[number - 1];
+    const bool gentle = number <= kGentleLevels;
     for (int attempt = 0; attempt < kMaxAttempts; attempt++) {
         Random random(seed * 1000003ull + static_cast<std::uint64_t>(number) * 100003ull +
                       static_cast<std::uint64_t>(attempt));
@@ -96,24 +107,29 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
         const std::optional<Scattered> scattered =
             ScatterBoxes(*map, ScatterFor(number, outline), random);
         if (!scattered || !CheckLevel(scattered->start, outline).empty()) continue;
-        const ReplayResult replay = Replay(scattered->start, scattered->solution);
-        if (!replay.error.empty()) continue;
-        const Figures figures = Measure(scattered->start, replay);
-        const double wanted = DifficultyPerBox(number) * outline.goals;
-        const bool difficultyFits = figures.difficulty <= 1.25 * wanted &&
-                                    (number <= kGentleLevels || figures.difficulty >= 0.8 * wanted);
-        if (figures.goalBlocks != floorplan.goalBlocks || figures.openness > kMaxOpenness ||
-            figures.linesPerBox < kMinLinesPerBox || !difficultyFits ||
-            figures.greedyWins != (number <= kGentleLevels ? kGreedyVariants : 0)) {
+        const Level& start = scattered->start;
+        // The cheap judgements first; the solver's search comes last.
+        const Figures mapFigures = MeasureMap(start);
+        if (mapFigures.goalBlocks != floorplan.goalBlocks ||
+            mapFigures.openness > kMaxDrawnOpenness) {
             continue;
         }
+        // The introductions give way to nearest-box-first play; no later level does.
+        if (GreedySolves(start) != gentle) continue;
         const bool alike = std::any_of(earlier.begin(), earlier.end(), [&](const auto& other) {
-            return Likeness(scattered->start, other.start) > kMaxLikeness;
+            return Likeness(start, other.start) > kMaxLikeness;
         });
         if (alike) continue;
+        const Figures figures = Judge(start, scattered->solution);
+        const double wanted = TargetDifficulty(number);
+        // A level is judged against a solution of the solver's, not only the one it was made
+        // with, which seldom takes the shortest way.
+        if (!figures.searchSolved || figures.best.AverageLines() < kMinLinesPerBox ||
+            std::abs(figures.best.Difficulty() - wanted) > kDifficultyTolerance * wanted) {
+            continue;
+        }
         GeneratedLevel level;
-        level.start = scattered->start;
-        level.solution = scattered->solution;
+        level.start = start;
         level.figures = figures;
         level.attempts = attempt + 1;
         return level;

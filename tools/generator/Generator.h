@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "Analysis.h"
@@ -12,8 +11,7 @@ namespace gen {
 
 struct GeneratedLevel {
     Level start;
-    std::string solution;
-    Figures figures;
+    Figures figures;   // judged by its best known solution, which figures.solution holds
     int attempts = 0;  // draws made, the accepted one included
 };
 

@@ -39,5 +39,12 @@ static_assert(TotalGoals() == 702);
 // The bounds every map keeps to.
 constexpr int kMinWalls = 48, kMaxWalls = 131;
 constexpr int kMinRegion = 49, kMaxRegion = 172;
+// Openness (see Openness) of the whole table on average, and of any one map.
+constexpr double kMaxAverageOpenness = 0.20, kMaxOpenness = 0.35;
+// Levels 1 to kGentleLevels introduce the game: the greedy player may solve them, and must fail
+// on every later one.
+constexpr int kGentleLevels = 3;
+// Box lines per box, at least, of every level's best known solution: most boxes turn a corner.
+constexpr double kMinLinesPerBox = 2.0;
 
 }  // namespace gen

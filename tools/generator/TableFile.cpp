@@ -127,22 +127,4 @@ std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::s
     return entries;
 }
 
-std::string WriteSolutions(const std::string& path, const std::vector<std::string>& solutions) {
-    std::string text;
-    for (const std::string& line : solutions) text += line + "\n";
-    return WriteFile(path, text);
-}
-
-std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    std::vector<std::string> lines;
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace gen

@@ -1,5 +1,5 @@
-// The files the generator writes and the checker reads: the level table's region of
-// src/VornLevels.cpp, and levels/solutions.txt.
+// The level table's region of src/VornLevels.cpp, which the generator writes and the checker
+// reads.
 #pragma once
 
 #include <optional>
@@ -28,10 +28,6 @@ std::string WriteRegion(const std::string& path, const std::string& region);
 // The entries of the table in the region of the file at `path`, read from its string literals
 // and goal counts.
 std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::string& error);
-
-// One line of move letters per level.
-std::string WriteSolutions(const std::string& path, const std::vector<std::string>& solutions);
-std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, std::string& error);
 
 // The whole text of a file, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::string& path);

@@ -1,28 +1,34 @@
 // The level generator's command line: writes the built-in table and its solutions, or checks them.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Analysis.h"
 #include "Generator.h"
+#include "SolutionFile.h"
 #include "TableFile.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: kestrolan-generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
+    "                           [--figures FILE]\n"
     "  Draws the 44 built-in levels from the seed (default 1), writes them into the level\n"
     "  table region of the --table file (default src/VornLevels.cpp of the source tree) and\n"
-    "  their solutions into the --solutions file (default levels/solutions.txt).\n"
-    "  --check reads both files instead and checks every level and solution.\n";
+    "  their best known solutions into the --solutions file (default levels/solutions.txt).\n"
+    "  --check reads both files instead and checks every level and solution.\n"
+    "  --figures writes each level's difficulty to FILE, one line 'N value' per level.\n";
 
 struct Options {
     std::uint64_t seed = 1;
     std::string table = KESTROLAN_SOURCE_DIR "/src/VornLevels.cpp";
     std::string solutions = KESTROLAN_SOURCE_DIR "/levels/solutions.txt";
+    std::string figures;
     bool check = false;
 };
 
@@ -38,6 +44,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.table = argv[++i];
         } else if (arg == "--solutions" && hasValue) {
             options.solutions = argv[++i];
+        } else if (arg == "--figures" && hasValue) {
+            options.figures = argv[++i];
         } else {
             return false;
         }
@@ -45,89 +53,156 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Figures summed over the table, for the closing report.
-struct Totals {
-    double openness = 0, maxOpenness = 0, linesPerBox = 0;
-    double maxLikeness = 0;  // of two maps, when known
-    int boxes = 0, greedyFailsFrom4 = 0, multiBlock = 0;
-    void Add(int number, const gen::Figures& figures, int goals) {
-        openness += figures.openness;
-        maxOpenness = std::max(maxOpenness, figures.openness);
-        linesPerBox += figures.linesPerBox;
-        boxes += goals;
-        if (number >= 4 && figures.greedyWins == 0) greedyFailsFrom4++;
-        if (figures.goalBlocks > 1) multiBlock++;
+using gen::kGentleLevels;
+
+// The maps whose goals lie in two or three blocks.
+constexpr int kSplitGoalMaps = 5;
+// Difficulty must rise through the game: its rank correlation with the level number at least.
+constexpr double kMinCorrelation = 0.9;
+
+// The figures of every level, and the table's rules that hold across them.
+class Table {
+public:
+    void Add(int number, const gen::Figures& figures) {
+        std::printf("%s", gen::FiguresRow(number, figures).c_str());
+        figures_.push_back(figures);
     }
-    void Print() const {
+    void NoteLikeness(double likeness) { maxLikeness_ = std::max(maxLikeness_, likeness); }
+
+    // Prints the totals; returns the table-wide rules broken.
+    int Summarise() const {
+        double openness = 0, maxOpenness = 0, lines = 0, minLines = 1e9;
+        int minWalls = 1 << 30, maxWalls = 0, minRegion = 1 << 30, maxRegion = 0;
+        int split = 0, greedyFails = 0;
+        std::vector<double> difficulty;
+        for (std::size_t i = 0; i < figures_.size(); i++) {
+            const gen::Figures& f = figures_[i];
+            openness += f.openness;
+            maxOpenness = std::max(maxOpenness, f.openness);
+            lines += f.best.AverageLines();
+            minLines = std::min(minLines, f.best.AverageLines());
+            minWalls = std::min(minWalls, f.walls);
+            maxWalls = std::max(maxWalls, f.walls);
+            minRegion = std::min(minRegion, f.region);
+            maxRegion = std::max(maxRegion, f.region);
+            split += f.goalBlocks > 1;
+            greedyFails += static_cast<int>(i) >= kGentleLevels && !f.greedySolves;
+            difficulty.push_back(f.best.Difficulty());
+        }
+        const double count = static_cast<double>(figures_.size());
+        const double correlation = gen::RankCorrelation(difficulty);
         std::printf(
-            "table: %d boxes, openness average %.1f%% max %.1f%%, lines/box average %.2f, "
-            "greedy fails on %d of levels 4-%d, %d maps with several goal blocks",
-            boxes, 100 * openness / kLevelCount, 100 * maxOpenness, linesPerBox / kLevelCount,
-            greedyFailsFrom4, kLevelCount, multiBlock);
-        if (maxLikeness > 0) std::printf(", two maps at most %.0f%% alike", 100 * maxLikeness);
-        std::printf("\n");
+            "table: openness average %.1f%% max %.1f%%; walls %d-%d; region %d-%d; lines per box "
+            "min %.2f average %.2f; greedy fails on %d of levels %d-%d; %d maps with split goal "
+            "blocks; two maps at most %.0f%% alike; difficulty %.2f-%.2f, rank correlation with "
+            "the level number %.3f\n",
+            100 * openness / count, 100 * maxOpenness, minWalls, maxWalls, minRegion, maxRegion,
+            minLines, lines / count, greedyFails, kGentleLevels + 1, kLevelCount, split,
+            100 * maxLikeness_, *std::min_element(difficulty.begin(), difficulty.end()),
+            *std::max_element(difficulty.begin(), difficulty.end()), correlation);
+        int broken = 0;
+        const auto rule = [&broken](bool kept, const char* what) {
+            if (kept) return;
+            std::printf("table FAILS: %s\n", what);
+            broken++;
+        };
+        rule(openness / count <= gen::kMaxAverageOpenness && maxOpenness <= gen::kMaxOpenness,
+             "the maps are too open");
+        rule(minLines >= gen::kMinLinesPerBox,
+             "a level's best known solution has too few box lines");
+        rule(greedyFails == kLevelCount - kGentleLevels, "the greedy player solves a level");
+        rule(split == kSplitGoalMaps, "the wrong number of maps with split goal blocks");
+        rule(correlation >= kMinCorrelation, "difficulty does not rise through the game");
+        return broken;
     }
+
+    // One line "N value" per level.
+    bool WriteDifficulty(const std::string& path) const {
+        std::ofstream out(path);
+        for (std::size_t i = 0; i < figures_.size(); i++) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%zu %.3f\n", i + 1, figures_[i].best.Difficulty());
+            out << line;
+        }
+        out.close();
+        return static_cast<bool>(out);
+    }
+
+private:
+    std::vector<gen::Figures> figures_;
+    double maxLikeness_ = 0;
 };
+
+int Finish(const Table& table, const Options& options, int failures) {
+    failures += table.Summarise();
+    if (!options.figures.empty() && !table.WriteDifficulty(options.figures)) {
+        std::fprintf(stderr, "cannot write %s\n", options.figures.c_str());
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
 
 int Generate(const Options& options) {
     std::vector<gen::GeneratedLevel> levels;
-    Totals totals;
+    Table table;
+    std::printf("%s", gen::FiguresHeader().c_str());
     for (int number = 1; number <= kLevelCount; number++) {
         const auto began = std::chrono::steady_clock::now();
         const gen::GeneratedLevel level = gen::GenerateLevel(number, options.seed, levels);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-        std::printf("level %2d  %6.2f s  %s  (draw %d)\n", number, took.count(),
-                    gen::FiguresLine(level.figures).c_str(), level.attempts);
+        table.Add(number, level.figures);
+        std::printf("      level %d: draw %d, %.2f s\n", number, level.attempts, took.count());
         std::fflush(stdout);
-        totals.Add(number, level.figures, gen::kLevelOutlines[number - 1].goals);
+        for (const gen::GeneratedLevel& other : levels) {
+            table.NoteLikeness(gen::Likeness(level.start, other.start));
+        }
         levels.push_back(level);
     }
-    totals.Print();
     std::vector<gen::TableEntry> entries;
     std::vector<std::string> solutions;
     for (std::size_t i = 0; i < levels.size(); i++) {
         entries.push_back({gen::LevelText(levels[i].start), gen::kLevelOutlines[i].goals});
-        solutions.push_back(levels[i].solution);
+        solutions.push_back(levels[i].figures.solution);
     }
-    std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
-    if (error.empty()) error = gen::WriteSolutions(options.solutions, solutions);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
+    if (!error.empty() || !solver::WriteSolutions(options.solutions, solutions)) {
+        std::fprintf(stderr, "%s\n",
+                     error.empty() ? ("cannot write " + options.solutions).c_str() : error.c_str());
         return 1;
     }
-    return 0;
+    return Finish(table, options, 0);
 }
 
 int Check(const Options& options) {
     std::string error;
     const auto entries = gen::ReadTable(options.table, error);
-    const auto solutions = entries ? gen::ReadSolutions(options.solutions, error) : std::nullopt;
-    if (!entries || !solutions) {
+    if (!entries) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (entries->size() != kLevelCount || solutions->size() != kLevelCount) {
+    const std::vector<std::string> solutions = solver::ReadSolutions(options.solutions);
+    if (entries->size() != kLevelCount || solutions.size() != kLevelCount) {
         std::fprintf(stderr, "%zu levels and %zu solutions, not %d of each\n", entries->size(),
-                     solutions->size(), kLevelCount);
+                     solutions.size(), kLevelCount);
         return 1;
     }
     int failures = 0;
-    Totals totals;
+    Table table;
     std::vector<std::pair<int, gen::Level>> maps;  // the levels checked so far, by number
+    std::printf("%s", gen::FiguresHeader().c_str());
     for (int number = 1; number <= kLevelCount; number++) {
         const gen::TableEntry& entry = (*entries)[number - 1];
         const gen::LevelOutline& outline = gen::kLevelOutlines[number - 1];
+        const std::string& shipped = solutions[number - 1];
         std::string problem;
         const auto level = gen::ParseLevelText(entry.text, problem);
-        gen::ReplayResult replay;
         if (level && entry.goalCount != outline.goals) {
             problem = "goal count " + std::to_string(entry.goalCount);
         } else if (level) {
             problem = gen::CheckLevel(*level, outline);
         }
-        if (level && problem.empty()) {
-            replay = gen::Replay(*level, (*solutions)[number - 1]);
-            if (!replay.error.empty()) problem = "solution: " + replay.error;
+        if (level && problem.empty() && !solver::IsValidSolution(gen::BoardOf(*level), shipped)) {
+            problem = "the solution does not solve it exactly on its last move";
         }
         if (!problem.empty()) {
             std::printf("level %2d  FAILS: %s\n", number, problem.c_str());
@@ -136,7 +211,7 @@ int Check(const Options& options) {
         }
         for (const auto& [otherNumber, other] : maps) {
             const double likeness = gen::Likeness(*level, other);
-            totals.maxLikeness = std::max(totals.maxLikeness, likeness);
+            table.NoteLikeness(likeness);
             if (likeness > gen::kMaxLikeness) {
                 std::printf("level %2d  FAILS: %.0f%% like level %d\n", number, 100 * likeness,
                             otherNumber);
@@ -144,12 +219,16 @@ int Check(const Options& options) {
             }
         }
         maps.emplace_back(number, *level);
-        const gen::Figures figures = gen::Measure(*level, replay);
-        std::printf("level %2d  ok  %s\n", number, gen::FiguresLine(figures).c_str());
-        totals.Add(number, figures, outline.goals);
+        const gen::Figures figures = gen::Judge(*level, shipped);
+        table.Add(number, figures);
+        if (figures.solution != shipped) {
+            std::printf("level %2d  FAILS: a stronger solution is known (%s)\n", number,
+                        figures.source);
+            failures++;
+        }
+        std::fflush(stdout);
     }
-    if (failures == 0) totals.Print();
-    return failures == 0 ? 0 : 1;
+    return Finish(table, options, failures);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// Level figures: openness, goal blocks, likeness of maps, and the rules every level is held to.
+// Level figures: openness, goal blocks, likeness of maps, the rank correlation that says whether
+// difficulty rises, and the rules every level is held to.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "Analysis.h"
 #include "AsciiLevel.h"
@@ -66,6 +69,26 @@ TEST(LikenessTest, SeesThroughTurnsAndMirrors) {
     const double likeness = Likeness(map, AsciiLevel(other));
     EXPECT_GT(likeness, 0.8);
     EXPECT_LT(likeness, 1.0);
+}
+
+TEST(RankCorrelationTest, RanksTiesTogetherAndIgnoresScale) {
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double correlation;
+    };
+    const Case cases[] = {
+        {"rising", {1, 2, 30, 400}, 1.0},
+        {"falling", {4, 3, 2, 1}, -1.0},
+        {"one pair swapped", {1, 3, 2, 4}, 0.8},
+        // Ranks 1.5, 1.5, 3, 4 against 1, 2, 3, 4.
+        {"a tie", {2, 2, 3, 4}, 4.5 / std::sqrt(5.0 * 4.5)},
+        {"all equal", {5, 5, 5}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(RankCorrelation(c.values), c.correlation, 1e-12);
+    }
 }
 
 TEST(CheckLevelTest, NamesTheFirstRuleBroken) {

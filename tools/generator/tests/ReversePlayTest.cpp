@@ -2,8 +2,8 @@
 // returns, exactly on the last move.
 #include <gtest/gtest.h>
 
+#include "Analysis.h"
 #include "AsciiLevel.h"
-#include "Play.h"
 #include "ReversePlay.h"
 
 namespace gen {
@@ -44,7 +44,7 @@ TEST(ReversePlayTest, ItsMovesSolveTheStartItReaches) {
         EXPECT_TRUE((start.box & start.goal).none()) << "a box starts on a goal";
         EXPECT_FALSE(start.goal[start.player] || start.box[start.player] ||
                      start.wall[start.player]);
-        EXPECT_EQ(Replay(start, result->solution).error, "");
+        EXPECT_TRUE(solver::IsValidSolution(BoardOf(start), result->solution));
     }
     EXPECT_GE(scattered, 20) << "reverse play got stuck on most seeds";
 }
