@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Notation.h"
+
 namespace solver {
 
 namespace {
@@ -56,38 +58,17 @@ bool Board::Solved() const {
 
 std::optional<Board> BoardFromLevelText(std::string_view text) {
     if (text.size() != static_cast<size_t>(kLevelTextLength)) return std::nullopt;
-    Board board;
-    for (int cell = 0; cell < kGridCells; cell++) {
-        const int x = CellX(cell), y = CellY(cell);
-        board.wall[cell] = x < 0 || y < 0 || x >= kSide || y >= kSide;
-    }
+    // The digits are the plain-text notation's signs in another spelling.
+    static constexpr std::string_view kSigns = " #@$.";
+    std::vector<std::string> rows(kSide, std::string(kSide, ' '));
     for (int y = 0; y < kSide; y++) {
         for (int x = 0; x < kSide; x++) {
-            const int cell = CellAt(x, y);
-            switch (text[kLevelRowStride * y + x]) {
-                case '0':
-                    break;
-                case '1':
-                    board.wall[cell] = true;
-                    break;
-                case '2':
-                    if (board.player >= 0) return std::nullopt;
-                    board.player = cell;
-                    break;
-                case '3':
-                    board.boxes.push_back(cell);
-                    break;
-                case '4':
-                    board.goal[cell] = true;
-                    break;
-                default:
-                    return std::nullopt;
-            }
+            const char digit = text[kLevelRowStride * y + x];
+            if (digit < '0' || digit > '4') return std::nullopt;
+            rows[y][x] = kSigns[digit - '0'];
         }
     }
-    if (board.player < 0) return std::nullopt;
-    std::sort(board.boxes.begin(), board.boxes.end());
-    return board;
+    return BoardFromRows(rows);
 }
 
 std::optional<std::string> LevelTextFromBoard(const Board& board) {
