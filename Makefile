@@ -1,6 +1,7 @@
 # The front door: `make run` plays, `make test` runs every test; both install what is missing first.
 # `make sanitize` runs every test built with the address and undefined-behaviour sanitizers, and
-# `make fuzz` runs each fuzz target for FUZZ_SECONDS.
+# `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
+# and prints its figures, and redraws the pictures in docs/ and the export of the levels.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -13,7 +14,7 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt
 
-.PHONY: deps build run test sanitize fuzz clean
+.PHONY: deps build run test sanitize fuzz levels-report levels-export clean
 
 deps:
 	@bash scripts/install-deps
@@ -38,6 +39,22 @@ fuzz: deps
 	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@bash fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# One row per level, judged by its best known solution, and the table's figures; then the sheet of
+# all start positions and the chart of the difficulty figure, and the export.
+levels-report: build
+	./$(BUILD_DIR)/kestrolan-generator --check --figures $(abspath $(BUILD_DIR))/difficulty.txt
+	./$(BUILD_DIR)/kestrolan-pictures sheet $(CURDIR)/docs/levels.png
+	./$(BUILD_DIR)/kestrolan-pictures chart $(abspath $(BUILD_DIR))/difficulty.txt \
+		$(CURDIR)/docs/difficulty.png \
+		"Difficulty per level: (box lines + 3 x returns) per box of the best known solution"
+	$(EXPORT_LEVELS)
+
+# The levels with their shipped solutions in the common plain-text notation, for other programs.
+EXPORT_LEVELS = ./$(BUILD_DIR)/tools/solver/kestrolan-solver --no-search \
+	--export $(CURDIR)/levels/kestrolan-levels.txt | tail -n 1
+levels-export: build
+	$(EXPORT_LEVELS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,9 +1,10 @@
-// The plain-text notation: the exact text written, what reading accepts and refuses, and the
-// round trip of every level of the table with its solution.
+// The plain-text notation: the exact text written, what reading accepts and refuses, the round
+// trip of every level of the table with its solution, and the committed export of them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "SolutionFile.h"
 #include "TinyBoard.h"
@@ -82,21 +83,42 @@ TEST(Notation, RefusesMapsItCannotPlace) {
     }
 }
 
-TEST(Notation, EveryLevelOfTheTableSurvivesTheRoundTrip) {
+std::string SourceFile(const std::string& name) {
     const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/" + name;
+}
+
+// The table's levels with their shipped solutions, as the export names them.
+std::vector<NotatedLevel> ShippedLevels() {
     const std::vector<std::string> shipped =
-        solver::ReadSolutions(std::string(source ? source : ".") + "/levels/solutions.txt");
+        solver::ReadSolutions(SourceFile("levels/solutions.txt"));
     std::vector<NotatedLevel> levels;
     for (int number = 1; number <= kLevelCount; number++) {
         SCOPED_TRACE(number);
         const std::optional<solver::Board> board =
             solver::BoardFromLevelText(kLevelTable[number - 1].text);
-        ASSERT_TRUE(board);
+        EXPECT_TRUE(board);
+        if (!board) continue;
         EXPECT_EQ(solver::LevelTextFromBoard(*board), kLevelTable[number - 1].text);
         const std::string solution =
             number <= static_cast<int>(shipped.size()) ? shipped[number - 1] : "";
         levels.push_back({"Kestrolan " + std::to_string(number), *board, solution});
     }
+    return levels;
+}
+
+TEST(Notation, TheCommittedExportHoldsTheTableAndItsShippedSolutions) {
+    std::ifstream in(SourceFile("levels/kestrolan-levels.txt"));
+    ASSERT_TRUE(in) << "no levels/kestrolan-levels.txt: make levels-export writes it";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto read = solver::ImportLevels(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, ShippedLevels()) << "the export is out of date: make levels-export";
+}
+
+TEST(Notation, EveryLevelOfTheTableSurvivesTheRoundTrip) {
+    std::vector<NotatedLevel> levels = ShippedLevels();
     // Boxes and the player on goals, which the table never starts with.
     levels.push_back({"On goals", TinyBoard({"######", "# $+*#", "#    #", "######"}), "dllur"});
 

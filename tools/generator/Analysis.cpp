@@ -137,20 +137,24 @@ bool GreedySolves(const Level& level) {
     return solver::PlayGreedy(BoardOf(level)).solved;
 }
 
-Figures Judge(const Level& level, std::string_view offered) {
+Figures Judge(const Level& level, std::string_view offered, const char* offeredSource) {
     Figures figures = MeasureMap(level);
     const solver::Board board = BoardOf(level);
     solver::BestKnown best(board);
-    best.Offer("reverse play", offered);
+    best.Offer(offeredSource, offered);
     const solver::SearchResult search = solver::SolveFast(board, kJudgingBudget);
     figures.searchSolved = search.Solved() && best.Offer("search", search.moves);
     figures.expanded = search.expanded;
     const solver::GreedyResult greedy = solver::PlayGreedy(board);
     figures.greedySolves = greedy.solved;
     if (greedy.solved) best.Offer("greedy", greedy.moves);
-    figures.source = best.Source();
     figures.solution = best.Moves();
     figures.best = best.Stats();
+    // The offered moves win ties; when the search or the greedy player found the very same
+    // moves, they are named as where the solution comes from.
+    figures.source = search.Solved() && search.moves == figures.solution ? "search"
+                     : greedy.solved && greedy.moves == figures.solution ? "greedy"
+                                                                         : best.Source();
     return figures;
 }
 

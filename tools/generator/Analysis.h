@@ -62,9 +62,10 @@ struct Figures {
 // The map's figures, without the greedy player or any solution.
 Figures MeasureMap(const Level& level);
 bool GreedySolves(const Level& level);
-// Every figure, the best known solution found among `offered` (moves that solve the level), the
-// solver's within kJudgingBudget and the greedy player's.
-Figures Judge(const Level& level, std::string_view offered);
+// Every figure, the best known solution found among `offered` (moves that solve the level, from
+// `offeredSource`, which must outlive the figures), the solver's within kJudgingBudget and the
+// greedy player's. The offered moves are kept unless another solution is stronger.
+Figures Judge(const Level& level, std::string_view offered, const char* offeredSource);
 
 // The report's column heads, and one level's row.
 std::string FiguresHeader();

@@ -120,7 +120,7 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
             return Likeness(start, other.start) > kMaxLikeness;
         });
         if (alike) continue;
-        const Figures figures = Judge(start, scattered->solution);
+        const Figures figures = Judge(start, scattered->solution, "reverse play");
         const double wanted = TargetDifficulty(number);
         // A level is judged against a solution of the solver's, not only the one it was made
         // with, which seldom takes the shortest way.

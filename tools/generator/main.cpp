@@ -219,7 +219,7 @@ int Check(const Options& options) {
             }
         }
         maps.emplace_back(number, *level);
-        const gen::Figures figures = gen::Judge(*level, shipped);
+        const gen::Figures figures = gen::Judge(*level, shipped, "shipped");
         table.Add(number, figures);
         if (figures.solution != shipped) {
             std::printf("level %2d  FAILS: a stronger solution is known (%s)\n", number,
