@@ -1,6 +1,6 @@
-# Regenerates the level table into WORK_DIR and compares it with the committed one in SOURCE_DIR;
-# then checks the regenerated solutions. Run by CTest as: cmake -DGENERATOR=... -DSOURCE_DIR=...
-# -DWORK_DIR=... -P RegenerateTable.cmake
+# Regenerates the level table and solutions into WORK_DIR and compares them byte for byte with
+# the committed ones in SOURCE_DIR; then checks them. Run by CTest as:
+# cmake -DGENERATOR=... -DSOURCE_DIR=... -DWORK_DIR=... -P RegenerateTable.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 # The generator rewrites only the table region of the file it is given, so a copy of the committed
@@ -20,6 +20,12 @@ file(READ ${table} regenerated)
 if(NOT committed STREQUAL regenerated)
   message(FATAL_ERROR "the regenerated level table differs from src/VornLevels.cpp; "
     "compare with ${table}")
+endif()
+file(READ ${SOURCE_DIR}/levels/solutions.txt committed)
+file(READ ${solutions} regenerated)
+if(NOT committed STREQUAL regenerated)
+  message(FATAL_ERROR "the regenerated solutions differ from levels/solutions.txt; "
+    "compare with ${solutions}")
 endif()
 
 execute_process(COMMAND ${GENERATOR} --check --table ${table} --solutions ${solutions}

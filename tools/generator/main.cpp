@@ -55,8 +55,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 using gen::kGentleLevels;
 
-// The maps whose goals lie in two or three blocks.
-constexpr int kSplitGoalMaps = 5;
+// The maps whose goals lie in two or three blocks; the others have one.
+constexpr int kSplitGoalMaps = 5, kMaxGoalBlocks = 3;
 // Difficulty must rise through the game: its rank correlation with the level number at least.
 constexpr double kMinCorrelation = 0.9;
 
@@ -73,7 +73,7 @@ public:
     int Summarise() const {
         double openness = 0, maxOpenness = 0, lines = 0, minLines = 1e9;
         int minWalls = 1 << 30, maxWalls = 0, minRegion = 1 << 30, maxRegion = 0;
-        int split = 0, greedyFails = 0;
+        int split = 0, tooSplit = 0, greedyFails = 0;
         std::vector<double> difficulty;
         for (std::size_t i = 0; i < figures_.size(); i++) {
             const gen::Figures& f = figures_[i];
@@ -86,6 +86,7 @@ public:
             minRegion = std::min(minRegion, f.region);
             maxRegion = std::max(maxRegion, f.region);
             split += f.goalBlocks > 1;
+            tooSplit += f.goalBlocks > kMaxGoalBlocks;
             greedyFails += static_cast<int>(i) >= kGentleLevels && !f.greedySolves;
             difficulty.push_back(f.best.Difficulty());
         }
@@ -111,7 +112,8 @@ public:
         rule(minLines >= gen::kMinLinesPerBox,
              "a level's best known solution has too few box lines");
         rule(greedyFails == kLevelCount - kGentleLevels, "the greedy player solves a level");
-        rule(split == kSplitGoalMaps, "the wrong number of maps with split goal blocks");
+        rule(split == kSplitGoalMaps && tooSplit == 0,
+             "the wrong number of maps with split goal blocks, or too many blocks");
         rule(correlation >= kMinCorrelation, "difficulty does not rise through the game");
         return broken;
     }
