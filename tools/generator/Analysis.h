@@ -35,7 +35,7 @@ constexpr double kMaxLikeness = 0.75;
 // throughout, -1 when they fall; tied values share their average rank. values.size() >= 2.
 double RankCorrelation(const std::vector<double>& values);
 
-// The solver's board of a level.
+// The solver's board of a level, which has no box or player on a goal (as the table draws none).
 solver::Board BoardOf(const Level& level);
 
 // The budget of the solver's search for a level's own solution: a count of positions, never

@@ -15,18 +15,15 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the generator failed:\n${report}")
 endif()
 
-file(READ ${SOURCE_DIR}/src/VornLevels.cpp committed)
-file(READ ${table} regenerated)
-if(NOT committed STREQUAL regenerated)
-  message(FATAL_ERROR "the regenerated level table differs from src/VornLevels.cpp; "
-    "compare with ${table}")
-endif()
-file(READ ${SOURCE_DIR}/levels/solutions.txt committed)
-file(READ ${solutions} regenerated)
-if(NOT committed STREQUAL regenerated)
-  message(FATAL_ERROR "the regenerated solutions differ from levels/solutions.txt; "
-    "compare with ${solutions}")
-endif()
+function(expect_same committed regenerated)
+  file(READ ${committed} expected)
+  file(READ ${regenerated} actual)
+  if(NOT expected STREQUAL actual)
+    message(FATAL_ERROR "the regenerated ${regenerated} differs from the committed ${committed}")
+  endif()
+endfunction()
+expect_same(${SOURCE_DIR}/src/VornLevels.cpp ${table})
+expect_same(${SOURCE_DIR}/levels/solutions.txt ${solutions})
 
 execute_process(COMMAND ${GENERATOR} --check --table ${table} --solutions ${solutions}
   RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
