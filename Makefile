@@ -10,9 +10,11 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # Any report ends the test that made it; the suppressions name leaks of the system's libraries.
+# Random play takes shorter walks: the sanitizers make each step dear.
 SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt \
+	KESTROLAN_RANDOM_STEPS=500
 
 .PHONY: deps build run test sanitize fuzz levels-report levels-export clean
 

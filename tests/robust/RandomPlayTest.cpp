@@ -14,7 +14,12 @@
 
 namespace {
 
-constexpr int kStepsPerLevel = 2000;
+// Steps of each random walk. KESTROLAN_RANDOM_STEPS sets fewer under the sanitizers, which
+// multiply the cost of every step and look for faults of memory that a short walk meets as well.
+int StepsPerWalk() {
+    const char* steps = std::getenv("KESTROLAN_RANDOM_STEPS");
+    return steps ? std::atoi(steps) : 2000;
+}
 // Reading the picture back costs more than the rules; a prime keeps it off any rhythm of play.
 constexpr int kPictureEvery = 23;
 
@@ -81,7 +86,7 @@ protected:
 TEST_P(LevelPlayTest, ARandomWalkKeepsTheRulesAndThePicture) {
     ASSERT_NO_FATAL_FAILURE(StartOnHome());
     std::mt19937 random(static_cast<uint32_t>(home));
-    for (int step = 0; step < kStepsPerLevel; step++) {
+    for (int step = 0, steps = StepsPerWalk(); step < steps; step++) {
         ASSERT_EQ(Play(NextLetter(random, view, home)), "");
     }
     if (view.inGame) {
