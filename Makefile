@@ -1,7 +1,8 @@
 # The front door: `make run` plays, `make test` runs every test; both install what is missing first.
 # `make sanitize` runs every test built with the address and undefined-behaviour sanitizers, and
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
-# and prints its figures, and redraws the pictures in docs/ and the export of the levels.
+# and prints its figures, and redraws the pictures in docs/ and the export of the levels;
+# `make levels-check` regenerates the table and compares it with the committed one.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -16,7 +17,7 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt \
 	KESTROLAN_RANDOM_STEPS=500
 
-.PHONY: deps build run test sanitize fuzz levels-report levels-export clean
+.PHONY: deps build run test sanitize fuzz levels-report levels-export levels-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -51,6 +52,12 @@ levels-report: build
 		$(CURDIR)/docs/difficulty.png \
 		"Difficulty per level: (box lines + 3 x returns) per box of the best known solution"
 	$(EXPORT_LEVELS)
+
+# Draws the whole table again in the build tree: it must come out byte for byte as committed.
+levels-check: build
+	cmake -DGENERATOR=$(abspath $(BUILD_DIR))/kestrolan-generator -DSOURCE_DIR=$(CURDIR) \
+		-DWORK_DIR=$(abspath $(BUILD_DIR))/generator-check -P tools/generator/RegenerateTable.cmake
+	@echo "the regenerated table and solutions are the committed ones"
 
 # The levels with their shipped solutions in the common plain-text notation, for other programs.
 EXPORT_LEVELS = ./$(BUILD_DIR)/tools/solver/kestrolan-solver --no-search \

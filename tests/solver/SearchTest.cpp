@@ -2,6 +2,7 @@
 // boards; the fast modes' solutions replay; boards without a solution are found out.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <queue>
@@ -153,6 +154,15 @@ TEST(Search, OptimalModesFindTheFewestPushes) {
         EXPECT_TRUE(backward.optimal);
         EXPECT_TRUE(solver::IsValidSolution(board, backward.moves)) << backward.moves;
         EXPECT_EQ(static_cast<int>(backward.pushes.size()), optimum->pushes);
+
+        // All the searches in turn, on a budget of positions alone, end with the optimum.
+        const solver::SearchResult thorough = solver::SolveThoroughly(
+            board, {.seconds = std::numeric_limits<double>::infinity(), .maxStates = 100000});
+        ASSERT_TRUE(thorough.Solved());
+        EXPECT_TRUE(thorough.movesOptimal);
+        EXPECT_TRUE(solver::IsValidSolution(board, thorough.moves)) << thorough.moves;
+        EXPECT_EQ(static_cast<int>(thorough.pushes.size()), optimum->pushes);
+        EXPECT_EQ(static_cast<int>(thorough.moves.size()), optimum->moves);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "BestKnown.h"
@@ -137,13 +138,20 @@ bool GreedySolves(const Level& level) {
     return solver::PlayGreedy(BoardOf(level)).solved;
 }
 
-Figures Judge(const Level& level, std::string_view offered, const char* offeredSource) {
+Figures Judge(const Level& level, std::string_view offered, const char* offeredSource,
+              Effort effort) {
     Figures figures = MeasureMap(level);
     const solver::Board board = BoardOf(level);
     solver::BestKnown best(board);
     best.Offer(offeredSource, offered);
-    const solver::SearchResult search = solver::SolveFast(board, kJudgingBudget);
+    constexpr double kNoTimeLimit = std::numeric_limits<double>::infinity();
+    const solver::SearchResult search =
+        effort == Effort::kQuick ? solver::SolveFast(board, {kNoTimeLimit, kQuickStates})
+                                 : solver::SolveThoroughly(board, {kNoTimeLimit, kThoroughStates});
     figures.searchSolved = search.Solved() && best.Offer("search", search.moves);
+    // The best known is at least as strong as the search's, so what that one proved holds.
+    figures.fewestPushes = figures.searchSolved && search.optimal;
+    figures.fewestMoves = figures.searchSolved && search.movesOptimal;
     figures.expanded = search.expanded;
     const solver::GreedyResult greedy = solver::PlayGreedy(board);
     figures.greedySolves = greedy.solved;
@@ -160,14 +168,15 @@ Figures Judge(const Level& level, std::string_view offered, const char* offeredS
 
 namespace {
 
-constexpr const char* kRowFormat = "%5s %5s %5s %6s %6s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %s\n";
+constexpr const char* kRowFormat =
+    "%5s %5s %5s %6s %6s %6s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %s\n";
 
 }  // namespace
 
 std::string FiguresHeader() {
     char line[200];
     std::snprintf(line, sizeof line, kRowFormat, "level", "goals", "walls", "region", "open%",
-                  "blocks", "pushes", "moves", "lines", "lines/box", "returns", "expanded",
+                  "blocks", "pushes", "moves", "proof", "lines", "lines/box", "returns", "expanded",
                   "difficulty", "greedy", "best");
     return line;
 }
@@ -184,10 +193,14 @@ std::string FiguresRow(int number, const Figures& figures) {
     std::snprintf(line, sizeof line, kRowFormat, text(number).c_str(), text(figures.goals).c_str(),
                   text(figures.walls).c_str(), text(figures.region).c_str(),
                   decimal(100 * figures.openness, 1).c_str(), text(figures.goalBlocks).c_str(),
-                  text(best.pushes).c_str(), text(best.moves).c_str(), text(best.boxLines).c_str(),
-                  decimal(best.AverageLines(), 2).c_str(), text(best.Returns()).c_str(),
-                  text(figures.expanded).c_str(), decimal(best.Difficulty(), 2).c_str(),
-                  figures.greedySolves ? "solves" : "fails", figures.source);
+                  text(best.pushes).c_str(), text(best.moves).c_str(),
+                  figures.fewestMoves    ? "p+m"
+                  : figures.fewestPushes ? "p"
+                                         : "-",
+                  text(best.boxLines).c_str(), decimal(best.AverageLines(), 2).c_str(),
+                  text(best.Returns()).c_str(), text(figures.expanded).c_str(),
+                  decimal(best.Difficulty(), 2).c_str(), figures.greedySolves ? "solves" : "fails",
+                  figures.source);
     return line;
 }
 

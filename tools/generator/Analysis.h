@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +37,14 @@ double RankCorrelation(const std::vector<double>& values);
 // The solver's board of a level, which has no box or player on a goal (as the table draws none).
 solver::Board BoardOf(const Level& level);
 
-// The budget of the solver's search for a level's own solution: a count of positions, never
-// time, so that a level is judged the same on every machine and the generator's output depends
-// on its seed alone.
-constexpr solver::SearchBudget kJudgingBudget = {std::numeric_limits<double>::infinity(), 30000};
+// How hard the solver tries for a level's own solution. Its budgets are counts of positions,
+// never time, so that a level is judged the same on every machine and the generator's output
+// depends on its seed alone.
+enum class Effort {
+    kQuick,     // SolveFast on kQuickStates: a first look, to pass over hopeless draws cheaply
+    kThorough,  // SolveThoroughly on kThoroughStates: how the table is judged
+};
+constexpr std::size_t kQuickStates = 30000, kThoroughStates = 4 * kQuickStates;
 
 // What the per-level report shows of a level, judged by its best known solution.
 struct Figures {
@@ -57,15 +60,19 @@ struct Figures {
     std::string solution;
     solver::SolutionStats best;
     bool searchSolved = false;  // whether the solver found a solution of its own
-    std::size_t expanded = 0;   // positions it expanded looking for one
+    // Whether the solver proved that no solution takes fewer pushes, and none with as many
+    // takes fewer moves, than the best known.
+    bool fewestPushes = false, fewestMoves = false;
+    std::size_t expanded = 0;  // positions it expanded looking for one
 };
 // The map's figures, without the greedy player or any solution.
 Figures MeasureMap(const Level& level);
 bool GreedySolves(const Level& level);
 // Every figure, the best known solution found among `offered` (moves that solve the level, from
-// `offeredSource`, which must outlive the figures), the solver's within kJudgingBudget and the
-// greedy player's. The offered moves are kept unless another solution is stronger.
-Figures Judge(const Level& level, std::string_view offered, const char* offeredSource);
+// `offeredSource`, which must outlive the figures), the solver's and the greedy player's. The
+// offered moves are kept unless another solution is stronger.
+Figures Judge(const Level& level, std::string_view offered, const char* offeredSource,
+              Effort effort);
 
 // The report's column heads, and one level's row.
 std::string FiguresHeader();

@@ -120,14 +120,19 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
             return Likeness(start, other.start) > kMaxLikeness;
         });
         if (alike) continue;
-        const Figures figures = Judge(start, scattered->solution, "reverse play");
-        const double wanted = TargetDifficulty(number);
-        // A level is judged against a solution of the solver's, not only the one it was made
-        // with, which seldom takes the shortest way.
-        if (!figures.searchSolved || figures.best.AverageLines() < kMinLinesPerBox ||
-            std::abs(figures.best.Difficulty() - wanted) > kDifficultyTolerance * wanted) {
-            continue;
-        }
+        // A first look at the solver's solution passes over most draws that cannot fit; the
+        // level is then judged by the strongest one the solver finds.
+        const auto fits = [number](const Figures& figures) {
+            const double wanted = TargetDifficulty(number);
+            // Judged against a solution of the solver's, not only the one it was made with,
+            // which seldom takes the shortest way.
+            return figures.searchSolved && figures.best.AverageLines() >= kMinLinesPerBox &&
+                   std::abs(figures.best.Difficulty() - wanted) <= kDifficultyTolerance * wanted;
+        };
+        if (!fits(Judge(start, scattered->solution, "reverse play", Effort::kQuick))) continue;
+        const Figures figures =
+            Judge(start, scattered->solution, "reverse play", Effort::kThorough);
+        if (!fits(figures)) continue;
         GeneratedLevel level;
         level.start = start;
         level.figures = figures;

@@ -15,6 +15,9 @@ struct GeneratedLevel {
     int attempts = 0;  // draws made, the accepted one included
 };
 
+// The seed the committed table is drawn from.
+constexpr std::uint64_t kTableSeed = 1;
+
 // Level `number` (1 <= number <= kLevelCount), unlike every level in `earlier`; the same seed
 // and earlier levels always give the same level.
 GeneratedLevel GenerateLevel(int number, std::uint64_t seed,

@@ -1,5 +1,5 @@
 # Regenerates the level table and solutions into WORK_DIR and compares them byte for byte with
-# the committed ones in SOURCE_DIR; then checks them. Run by CTest as:
+# the committed ones in SOURCE_DIR; then checks them. Run by `make levels-check` as:
 # cmake -DGENERATOR=... -DSOURCE_DIR=... -DWORK_DIR=... -P RegenerateTable.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

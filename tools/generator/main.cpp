@@ -18,14 +18,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: kestrolan-generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
     "                           [--figures FILE]\n"
-    "  Draws the 44 built-in levels from the seed (default 1), writes them into the level\n"
-    "  table region of the --table file (default src/VornLevels.cpp of the source tree) and\n"
-    "  their best known solutions into the --solutions file (default levels/solutions.txt).\n"
+    "  Draws the 44 built-in levels from the seed (default 1, the committed table's), writes\n"
+    "  them into the level table region of the --table file (default src/VornLevels.cpp of the\n"
+    "  source tree) and their best known solutions into the --solutions file (default\n"
+    "  levels/solutions.txt).\n"
     "  --check reads both files instead and checks every level and solution.\n"
     "  --figures writes each level's difficulty to FILE, one line 'N value' per level.\n";
 
 struct Options {
-    std::uint64_t seed = 1;
+    std::uint64_t seed = gen::kTableSeed;
     std::string table = KESTROLAN_SOURCE_DIR "/src/VornLevels.cpp";
     std::string solutions = KESTROLAN_SOURCE_DIR "/levels/solutions.txt";
     std::string figures;
@@ -221,7 +222,7 @@ int Check(const Options& options) {
             }
         }
         maps.emplace_back(number, *level);
-        const gen::Figures figures = gen::Judge(*level, shipped, "shipped");
+        const gen::Figures figures = gen::Judge(*level, shipped, "shipped", gen::Effort::kThorough);
         table.Add(number, figures);
         if (figures.solution != shipped) {
             std::printf("level %2d  FAILS: a stronger solution is known (%s)\n", number,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <queue>
 #include <random>
 #include <span>
@@ -12,6 +13,7 @@
 #include "LowerBound.h"
 #include "Maze.h"
 #include "PackingOrder.h"
+#include "SolutionStats.h"
 
 namespace solver {
 
@@ -392,17 +394,65 @@ SearchResult Solve(const Board& board, SearchMode mode, const SearchBudget& budg
     return Search(board, mode, budget).Run();
 }
 
+namespace {
+
+// What is left of `budget` after `spent`; nothing when either time or positions ran out.
+std::optional<SearchBudget> Left(const SearchBudget& budget, const SearchResult& spent) {
+    SearchBudget rest = budget;
+    rest.seconds -= spent.seconds;
+    rest.maxStates -= std::min(rest.maxStates, spent.stored);
+    if (rest.seconds <= 0 || rest.maxStates == 0) return std::nullopt;
+    return rest;
+}
+
+// Both searches' effort in `later`, which is the result kept.
+SearchResult Counted(SearchResult later, const SearchResult& earlier) {
+    later.expanded += earlier.expanded;
+    later.stored += earlier.stored;
+    later.seconds += earlier.seconds;
+    return later;
+}
+
+bool StrongerResult(const SearchResult& a, const SearchResult& b) {
+    if (!a.Solved() || !b.Solved()) return a.Solved();
+    const auto figures = [](const SearchResult& r) {
+        SolutionStats stats;
+        stats.moves = static_cast<int>(r.moves.size());
+        stats.pushes = static_cast<int>(r.pushes.size());
+        return stats;
+    };
+    return Stronger(figures(a), figures(b));
+}
+
+}  // namespace
+
 SearchResult SolveFast(const Board& board, const SearchBudget& budget) {
     SearchResult backward = Solve(board, SearchMode::Backward, budget);
     if (backward.Solved() || backward.stop == SearchResult::Stop::NoSolution) return backward;
-    SearchBudget rest = budget;
-    rest.seconds -= backward.seconds;
-    rest.maxStates -= std::min(rest.maxStates, backward.stored);
-    if (rest.seconds <= 0 || rest.maxStates == 0) return backward;
-    SearchResult forward = Solve(board, SearchMode::Fast, rest);
-    forward.expanded += backward.expanded;
-    forward.seconds += backward.seconds;
-    return forward;
+    const std::optional<SearchBudget> rest = Left(budget, backward);
+    if (!rest) return backward;
+    return Counted(Solve(board, SearchMode::Fast, *rest), backward);
+}
+
+SearchResult SolveThoroughly(const Board& board, const SearchBudget& budget) {
+    SearchBudget quarter = budget;
+    quarter.seconds /= 4;
+    quarter.maxStates = std::max<std::size_t>(1, quarter.maxStates / 4);
+    SearchResult best = SolveFast(board, quarter);
+    if (best.stop == SearchResult::Stop::NoSolution) return best;
+    for (const SearchMode mode : {SearchMode::FewestPushes, SearchMode::Optimal}) {
+        std::optional<SearchBudget> rest = Left(budget, best);
+        if (!rest) break;
+        if (mode == SearchMode::FewestPushes) {
+            rest->seconds /= 2;
+            rest->maxStates = std::max<std::size_t>(1, rest->maxStates / 2);
+        }
+        SearchResult result = Solve(board, mode, *rest);
+        // On a tie the later search's result stays, for what it proved.
+        best = StrongerResult(best, result) ? Counted(std::move(best), result)
+                                            : Counted(std::move(result), best);
+    }
+    return best;
 }
 
 const char* StopName(SearchResult::Stop stop) {

@@ -28,7 +28,7 @@ struct SearchBudget {
     // > 0. Infinity leaves only the states to bound the search, so that what it finds is the
     // same on every machine and under any load.
     double seconds = 10;
-    std::size_t maxStates = 2000000;  // positions stored per search, > 0
+    std::size_t maxStates = 2000000;  // positions stored, > 0
 };
 
 struct SearchResult {
@@ -52,9 +52,14 @@ struct SearchResult {
 SearchResult Solve(const Board& board, SearchMode mode, const SearchBudget& budget);
 
 // The solver's quick way to some solution: backwards first, which empties goal areas easily,
-// then forwards with what is left of the budget, in time and in positions. `expanded` and
-// `seconds` count both searches.
+// then forwards with what is left of the budget, in time and in positions. The effort figures
+// (expanded, stored, seconds) count both searches.
 SearchResult SolveFast(const Board& board, const SearchBudget& budget);
+
+// The solver's way to its strongest solution (fewest pushes, then fewest moves): SolveFast on a
+// quarter of the budget, then FewestPushes on half of what is left, then Optimal on the rest.
+// Returns the strongest solution found, and the effort of all the searches.
+SearchResult SolveThoroughly(const Board& board, const SearchBudget& budget);
 
 const char* StopName(SearchResult::Stop stop);
 

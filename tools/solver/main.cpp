@@ -130,28 +130,9 @@ std::vector<NotatedLevel> LoadLevels(const Options& options) {
     return levels;
 }
 
-// The search the mode asks for. Optimal mode runs fast search on a quarter of the budget, then
-// the backward search for the fewest pushes on half of what is left, then the forward one for
-// the fewest pushes and moves on the rest, and keeps the strongest solution found.
 SearchResult Search(const Board& board, const Options& options) {
-    if (options.mode == SearchMode::Fast) return SolveFast(board, options.budget);
-    SearchBudget budget = options.budget;
-    budget.seconds /= 4;
-    SearchResult best = SolveFast(board, budget);
-    size_t expanded = best.expanded;
-    double seconds = best.seconds;
-    for (const SearchMode mode : {SearchMode::FewestPushes, SearchMode::Optimal}) {
-        budget.seconds = options.budget.seconds - seconds;
-        if (mode == SearchMode::FewestPushes) budget.seconds /= 2;
-        if (budget.seconds <= 0) break;
-        SearchResult result = Solve(board, mode, budget);
-        expanded += result.expanded;
-        seconds += result.seconds;
-        if (result.Solved() || !best.Solved()) best = std::move(result);
-    }
-    best.expanded = expanded;
-    best.seconds = seconds;
-    return best;
+    return options.mode == SearchMode::Fast ? SolveFast(board, options.budget)
+                                            : SolveThoroughly(board, options.budget);
 }
 
 std::string PerBox(const SolutionStats& stats) {
