@@ -66,18 +66,18 @@ class Table {
 public:
     void Add(int number, const gen::Figures& figures) {
         std::printf("%s", gen::FiguresRow(number, figures).c_str());
-        figures_.push_back(figures);
+        levels_.emplace_back(number, figures);
     }
     void NoteLikeness(double likeness) { maxLikeness_ = std::max(maxLikeness_, likeness); }
 
-    // Prints the totals; returns the table-wide rules broken.
+    // Prints the totals of the levels added; returns the table-wide rules broken.
     int Summarise() const {
+        if (levels_.empty()) return 0;
         double openness = 0, maxOpenness = 0, lines = 0, minLines = 1e9;
         int minWalls = 1 << 30, maxWalls = 0, minRegion = 1 << 30, maxRegion = 0;
         int split = 0, tooSplit = 0, greedyFails = 0;
         std::vector<double> difficulty;
-        for (std::size_t i = 0; i < figures_.size(); i++) {
-            const gen::Figures& f = figures_[i];
+        for (const auto& [number, f] : levels_) {
             openness += f.openness;
             maxOpenness = std::max(maxOpenness, f.openness);
             lines += f.best.AverageLines();
@@ -88,10 +88,10 @@ public:
             maxRegion = std::max(maxRegion, f.region);
             split += f.goalBlocks > 1;
             tooSplit += f.goalBlocks > kMaxGoalBlocks;
-            greedyFails += static_cast<int>(i) >= kGentleLevels && !f.greedySolves;
+            greedyFails += number > kGentleLevels && !f.greedySolves;
             difficulty.push_back(f.best.Difficulty());
         }
-        const double count = static_cast<double>(figures_.size());
+        const double count = static_cast<double>(levels_.size());
         const double correlation = gen::RankCorrelation(difficulty);
         std::printf(
             "table: openness average %.1f%% max %.1f%%; walls %d-%d; region %d-%d; lines per box "
@@ -122,9 +122,9 @@ public:
     // One line "N value" per level.
     bool WriteDifficulty(const std::string& path) const {
         std::ofstream out(path);
-        for (std::size_t i = 0; i < figures_.size(); i++) {
+        for (const auto& [number, figures] : levels_) {
             char line[64];
-            std::snprintf(line, sizeof line, "%zu %.3f\n", i + 1, figures_[i].best.Difficulty());
+            std::snprintf(line, sizeof line, "%d %.3f\n", number, figures.best.Difficulty());
             out << line;
         }
         out.close();
@@ -132,7 +132,7 @@ public:
     }
 
 private:
-    std::vector<gen::Figures> figures_;
+    std::vector<std::pair<int, gen::Figures>> levels_;  // by number
     double maxLikeness_ = 0;
 };
 
