@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) Fail("no command");
+    // The game's view makes its own folder the working directory: paths are taken from here.
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    const auto fromStart = [&](const std::string& path) { return (startFolder / path).string(); };
 
     BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
     // The view keeps its progress file in a folder of its own, never the player's.
@@ -77,14 +80,14 @@ int main(int argc, char** argv) {
     VornView view(BRect(0, 20, 400, 440));
 
     if (args[0] == "sheet" && args.size() == 2) {
-        Save(LevelSheet(view, 6), args[1]);
+        Save(LevelSheet(view, 6), fromStart(args[1]));
     } else if (args[0] == "level" && (args.size() == 3 || args.size() == 4)) {
         const int number = LevelNumber(args[1]);
         std::string moves = ShippedSolution(number);
         moves = moves.substr(0, args.size() == 4 ? std::strtoul(args[3].c_str(), nullptr, 10) : 0);
-        Save(LevelPicture(view, number, moves), args[2]);
+        Save(LevelPicture(view, number, moves), fromStart(args[2]));
     } else if (args[0] == "chart" && args.size() == 4) {
-        Save(FigureChart(ReadFigures(args[1]), args[3]), args[2]);
+        Save(FigureChart(ReadFigures(fromStart(args[1])), args[3]), fromStart(args[2]));
     } else {
         Fail("unknown command or wrong arguments");
     }
