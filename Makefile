@@ -10,11 +10,12 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-# Any report ends the test that made it; the suppressions name leaks of the system's libraries.
+# Any report ends the test that made it; the suppressions name leaks of the system's libraries,
+# and say nothing when used, since tests read what programs write to stderr.
 # Random play takes shorter walks: the sanitizers make each step dear.
 SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt:print_suppressions=0 \
 	KESTROLAN_RANDOM_STEPS=500
 
 .PHONY: deps build run test sanitize fuzz levels-report levels-export levels-check clean
