@@ -216,8 +216,12 @@ CellSet WallPiece(Layout layout, const CellSet& floor, const Rect& inner, Random
     const int x = random.Between(inner.left, inner.right);
     const int y = random.Between(inner.top, inner.bottom);
     switch (layout) {
-        case Layout::kScattered:
-            return Run(x, y, random.Chance(50) ? kRight : kDown, random.Between(1, 3), inner);
+        case Layout::kScattered: {
+            // Drawn one after the other, so that every compiler draws them in the same order.
+            const int length = random.Between(1, 3);
+            const int direction = random.Chance(50) ? kRight : kDown;
+            return Run(x, y, direction, length, inner);
+        }
         case Layout::kPartitioned:
             return random.Chance(80) ? Partition(floor, x, y, inner, random) : Pillar(floor, x, y);
         case Layout::kPillared:
