@@ -18,6 +18,15 @@
 
 namespace {
 
+// Whether this build runs under the address sanitizer, which holds on to freed memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A key as Qt reports it, and the byte that KeyDown receives for it.
 struct Press {
     Qt::Key key;
@@ -118,6 +127,10 @@ TEST_F(KeyLoadTest, AHundredThousandQueuedKeysAreHandledInOrderWithinBoundedMemo
         ExpectSameState();
     }
     if (!measured) GTEST_SKIP() << "the peak memory cannot be reset here";
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine: peaks " << peaks[0]
+                     << " and " << peaks[1] << " kB say nothing of the game's";
+    }
     std::printf("peak RSS: %ld kB while 1,000 keys were queued and handled, %ld kB with 100,000\n",
                 peaks[0], peaks[1]);
     // The queue holds every press until it is handled, about 150 bytes each; keeping anything
