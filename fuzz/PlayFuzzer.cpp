@@ -1,7 +1,4 @@
-// Fuzzes play: any bytes, read as a stream of letters of play (Invariants.h), drive the real
-// game through its window from a new game. After every step the rules of play hold, now and
-// then the picture shows the board, and the congratulations come exactly when the last level
-// is completed.
+// Fuzzes play: any bytes, as letters of play, drive the real game through its window.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +35,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The input, read as a stream of letters of play (Invariants.h), plays from a new game. After
+// every step the rules of play hold, now and then the picture shows the board, and the
+// congratulations come exactly when the last level is completed.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VornView& view = *window->gameView;
     // Each input plays a game of its own: only the progress, never read again, is left over.

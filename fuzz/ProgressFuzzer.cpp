@@ -1,6 +1,4 @@
-// Fuzzes the progress file: any bytes as "Level.data" are read, without any fault, into the
-// entries that an independent reading of the record gives; what the game then saves is the
-// record in its written form, and reads back as the same entries.
+// Fuzzes the progress file's reader and writer with any bytes as "Level.data".
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -72,6 +70,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The input, as the record, is read without any fault into the entries that an independent
+// reading gives; what the game then saves is the record in its written form, and reads back as
+// the same entries.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     std::ofstream("Level.data", std::ios::binary) << content;

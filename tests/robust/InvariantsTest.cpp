@@ -1,5 +1,4 @@
-// The checks that random play and the fuzzers rest on: a level as loaded passes them, and each
-// kind of broken state or stale picture is caught and named.
+// The checks that random play and the fuzzers rest on catch and name each kind of fault.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +39,7 @@ void PrintTo(const Breakage& breakage, std::ostream* out) {
 
 class InvariantsTest : public GameTest, public testing::WithParamInterface<Breakage> {};
 
+// A level as loaded passes the checks; each broken state or stale picture is caught and named.
 TEST_P(InvariantsTest, IsCaughtAndNamed) {
     const Breakage& breakage = GetParam();
     view.StartGame();

@@ -1,5 +1,4 @@
-// Random play through the game's window: after every step the rules of play hold, and now and
-// then the picture is read back and must show the board.
+// Random play on every level through the game's window, the rules and the picture checked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +22,8 @@ int StepsPerWalk() {
 // Reading the picture back costs more than the rules; a prime keeps it off any rhythm of play.
 constexpr int kPictureEvery = 23;
 
+// After every step the rules of play hold, and now and then the picture is read back and must
+// show the board.
 class PlayTest : public testing::Test {
 protected:
     PlayTest() : window(new VornWindow()), view(*window->gameView) { ProcessKitEvents(); }

@@ -1,6 +1,4 @@
-// Saving the progress through faults: a kill at any moment, a write cut short at every length, a
-// failure at each step of the write, and records that cannot be read or replaced. The record on
-// disk is always the old one or the new one, and the game plays on.
+// Saving the progress through kills, cut writes, failed steps and records that cannot be replaced.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
@@ -26,6 +24,7 @@
 
 #include "GameBoard.h"
 
+// Through every fault the record on disk is the old one or the new one, and the game plays on.
 namespace {
 
 namespace fs = std::filesystem;

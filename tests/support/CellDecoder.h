@@ -1,5 +1,4 @@
-// Reads the game's picture back as cells, from the colours its painters use, to set beside the
-// board.
+// Reads the game's picture back as cells, from the colours its painters use.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// What random play and the fuzzers share: the game driven through its window by a stream of
-// letters, and what must hold of it after every step, whatever was pressed.
+// Shared by random play and the fuzzers: the game driven by letters, and the rules that must hold.
 #pragma once
 
 #include <string>
