@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -96,12 +95,16 @@ int ReplaceProgressFile(const char* content, size_t length) {
     return 0;
 }
 
-// The views whose progress file was there but could not be read, each with whether it has said
-// so on saving: what such a view holds lacks what the file holds, so its saves must never
-// replace the file.
-std::map<const VornView*, bool>& UnreadRecords() {
-    static std::map<const VornView*, bool> views;
-    return views;
+// 0 when the progress file is missing or can be read, else why it cannot be: such a file holds
+// progress that the game never saw, and replacing it would lose that.
+int ProgressFileUnreadable() {
+    FILE* file = std::fopen(kProgressFile, "rb");
+    if (file == nullptr) return errno == ENOENT ? 0 : errno;
+    char first;
+    std::fread(&first, 1, 1, file);
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    return error;
 }
 
 }  // namespace
@@ -289,24 +292,16 @@ void VornView::LoadBuffer() {
     // A record is under 200 bytes; what lies beyond this much is never read anyway.
     constexpr size_t kMostRead = 64 * 1024;
     std::string content;
-    bool unread = false;
     if (FILE* file = std::fopen(kProgressFile, "rb")) {
         char chunk[512];
         size_t got;
         while (content.size() < kMostRead && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
             content.append(chunk, got);
         }
-        unread = std::ferror(file);
-        if (unread) ReportProgressError("read", errno);
+        if (std::ferror(file)) ReportProgressError("read", errno);
         std::fclose(file);
     } else if (errno != ENOENT) {
-        unread = true;
         ReportProgressError("read", errno);
-    }
-    if (unread) {
-        UnreadRecords()[this] = false;
-    } else {
-        UnreadRecords().erase(this);
     }
 
     // An entry without a number of its own stays 0, not completed; a number keeps its low byte.
@@ -318,14 +313,11 @@ void VornView::LoadBuffer() {
 }
 
 void VornView::SaveBuffer() {
-    if (const auto unread = UnreadRecords().find(this); unread != UnreadRecords().end()) {
-        if (!unread->second) {
-            std::fprintf(stderr,
-                         "Kestrolan: the progress file %s could not be read, so it is kept as it "
-                         "is and the progress of this game is not saved.\n",
-                         ProgressFilePath().c_str());
-            unread->second = true;
-        }
+    if (const int error = ProgressFileUnreadable()) {
+        std::fprintf(stderr,
+                     "Kestrolan: the progress file %s cannot be read (%s), so it is kept as it is "
+                     "and this completion is not saved.\n",
+                     ProgressFilePath().c_str(), std::strerror(error));
         return;
     }
     char content[kLevelCount * 4 + 1];

@@ -314,6 +314,8 @@ struct Obstacle {
     std::function<bool(const ProgramFolder&)> place;
     std::function<void(const ProgramFolder&)> remove;
     bool needsPermissionBits;
+    // One for each save, and one more at start-up when the record cannot be read.
+    int sentences;
 };
 
 void PrintTo(const Obstacle& obstacle, std::ostream* out) {
@@ -358,13 +360,14 @@ TEST_P(ObstacleTest, TheGamePlaysOnSaysSoAndTheRecordLosesNothing) {
     }
     obstacle.remove(folder);
 
-    EXPECT_EQ(LineCount(said), 2) << said;
+    EXPECT_EQ(LineCount(said), obstacle.sentences) << said;
     size_t mentions = 0;
     for (size_t at = 0;
          (at = said.find(folder.File("Level.data").string(), at)) != std::string::npos; at++) {
         mentions++;
     }
-    EXPECT_EQ(mentions, 2u) << "every sentence names the record: " << said;
+    EXPECT_EQ(mentions, static_cast<size_t>(obstacle.sentences))
+        << "every sentence names the record: " << said;
     if (fs::is_directory(folder.File("Level.data"))) {
         EXPECT_TRUE(fs::exists(folder.File("Level.data/kept")));
     } else {
@@ -386,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return true;
                  },
                  [](const ProgramFolder& folder) { SetMode(folder.Path(), fs::perms::owner_all); },
-                 true},
+                 true, 2},
         Obstacle{"UnreadableRecord",
                  [](const ProgramFolder& folder) {
                      SetMode(folder.File("Level.data"), fs::perms::none);
@@ -396,14 +399,14 @@ INSTANTIATE_TEST_SUITE_P(
                      SetMode(folder.File("Level.data"),
                              fs::perms::owner_read | fs::perms::owner_write);
                  },
-                 true},
+                 true, 3},
         Obstacle{
             "ImmutableRecord",
             [](const ProgramFolder& folder) {
                 return SetImmutable(folder.File("Level.data"), true);
             },
             [](const ProgramFolder& folder) { SetImmutable(folder.File("Level.data"), false); },
-            false},
+            false, 2},
         Obstacle{"RecordIsADirectory",
                  [](const ProgramFolder& folder) {
                      fs::remove(folder.File("Level.data"));
@@ -411,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                      folder.Write("Level.data/kept", "");
                      return true;
                  },
-                 [](const ProgramFolder&) {}, false}),
+                 [](const ProgramFolder&) {}, false, 3}),
     [](const testing::TestParamInfo<Obstacle>& info) { return info.param.name; });
 
 }  // namespace
