@@ -298,9 +298,11 @@ void VornView::LoadBuffer() {
         while (content.size() < kMostRead && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
             content.append(chunk, got);
         }
-        if (std::ferror(file)) ReportProgressError("read", errno);
+        progressUnreadable = std::ferror(file);
+        if (progressUnreadable) ReportProgressError("read", errno);
         std::fclose(file);
     } else if (errno != ENOENT) {
+        progressUnreadable = true;
         ReportProgressError("read", errno);
     }
 
@@ -313,11 +315,15 @@ void VornView::LoadBuffer() {
 }
 
 void VornView::SaveBuffer() {
-    if (const int error = ProgressFileUnreadable()) {
+    const int unreadable = ProgressFileUnreadable();
+    if (progressUnreadable || unreadable != 0) {
+        const std::string why = unreadable != 0
+                                    ? std::string(" (") + std::strerror(unreadable) + ")"
+                                    : std::string(" when the game started");
         std::fprintf(stderr,
-                     "Kestrolan: the progress file %s cannot be read (%s), so it is kept as it is "
+                     "Kestrolan: the progress file %s could not be read%s, so it is kept as it is "
                      "and this completion is not saved.\n",
-                     ProgressFilePath().c_str(), std::strerror(error));
+                     ProgressFilePath().c_str(), why.c_str());
         return;
     }
     char content[kLevelCount * 4 + 1];

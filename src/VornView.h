@@ -94,4 +94,9 @@ public:
     uint8 boxesNeeded;
     uint8 endCount;
     uint32 moves;
+
+private:
+    // Set when the progress file was there at start-up but could not be read: it holds progress
+    // that this game never saw, so saving must not replace it.
+    bool progressUnreadable = false;
 };

@@ -152,6 +152,21 @@ TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("Level.data.new")));
 }
 
+TEST_F(GameTest, ARecordUnreadableAtStartIsNotReplacedLaterEither) {
+    // What such a record held never reached the game: replacing it would lose that.
+    std::filesystem::create_directory(folder.File("Level.data"));
+    const std::string said = StderrOf([&] {
+        VornView reader(BRect(0, 20, 400, 440));
+        std::filesystem::remove(folder.File("Level.data"));
+        folder.Write("Level.data", "5 " + Zeros(43));
+        reader.levelsCompleted[0] = 1;
+        reader.SaveBuffer();
+    });
+    EXPECT_EQ(folder.Read("Level.data"), "5 " + Zeros(43));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2)
+        << "one on reading, one on saving" << said;
+}
+
 TEST_F(GameTest, ARecordThatIsADirectoryIsReportedAndLeftAlone) {
     std::filesystem::create_directory(folder.File("Level.data"));
     testing::internal::CaptureStderr();

@@ -8,14 +8,6 @@
 
 namespace {
 
-std::vector<std::string> ShippedSolutions() {
-    const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/levels/solutions.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Whether the board holds the start of `number`, exactly as its text draws it.
 bool ShowsStartOf(const VornView& view, int number) {
     const char* text = kLevelTable[number - 1].text;

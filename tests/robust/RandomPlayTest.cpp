@@ -64,14 +64,6 @@ char NextLetter(std::mt19937& random, const VornView& view, int home) {
     return static_cast<char>(random() % 256);
 }
 
-std::vector<std::string> ShippedSolutions() {
-    const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/levels/solutions.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Play on one level, reached from a new game by paging up.
 class LevelPlayTest : public PlayTest, public testing::WithParamInterface<int> {
 protected:

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 void PlaceBoard(VornView& view, const std::vector<std::string>& rows) {
     std::fill(std::begin(view.board), std::end(view.board), CELL_BLANK);
@@ -128,4 +130,12 @@ std::string StderrOf(const std::function<void()>& action) {
         said.append(chunk, static_cast<size_t>(got));
     close(ends[0]);
     return said;
+}
+
+std::vector<std::string> ShippedSolutions() {
+    const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/levels/solutions.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }

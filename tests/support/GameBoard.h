@@ -24,6 +24,9 @@ std::vector<std::string> BoardRows(const VornView& view, int width, int height);
 // The number of the view's goals that hold no box, counted from the board.
 int FreeGoals(const VornView& view);
 
+// The shipped solutions, one line of moves (u, d, l, r) per level, level 1 first.
+std::vector<std::string> ShippedSolutions();
+
 // What `action` writes to stderr, read through a pipe so that limits on file sizes don't apply.
 std::string StderrOf(const std::function<void()>& action);
 
