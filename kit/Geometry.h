@@ -27,7 +27,6 @@ struct BRect {
     constexpr float Width() const { return right - left; }
     constexpr float Height() const { return bottom - top; }
     constexpr bool IsValid() const { return left <= right && top <= bottom; }
-    constexpr BPoint LeftTop() const { return {left, top}; }
     constexpr BRect InsetByCopy(float dx, float dy) const {
         return {left + dx, top + dy, right - dx, bottom - dy};
     }

@@ -5,18 +5,13 @@
 
 // The single bytes that the keys without a printable character produce.
 enum {
-    B_BACKSPACE = 8,
-    B_TAB = 9,
     B_ENTER = 10,
     B_PAGE_UP = 11,
     B_PAGE_DOWN = 12,
-    B_ESCAPE = 27,
     B_LEFT_ARROW = 28,
     B_RIGHT_ARROW = 29,
     B_UP_ARROW = 30,
     B_DOWN_ARROW = 31,
-    B_SPACE = 32,
-    B_DELETE = 127,
 };
 
 // Modifier keys. The command key is Control on this platform (Qt shows it as Command on macOS).

@@ -69,7 +69,8 @@ private:
 class BMenuBar : public BMenu {
 public:
     // With `resizeToFit` the bar takes the height that its items need.
-    BMenuBar(BRect frame, const char* name, uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+    BMenuBar(BRect frame, const char* name,
+             uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
              menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
     ~BMenuBar() override;
 };

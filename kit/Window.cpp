@@ -34,15 +34,6 @@ void BWindow::AddChild(BView* view) {
     view->AttachedToWindow();
 }
 
-int32 BWindow::CountChildren() const {
-    return static_cast<int32>(children_.size());
-}
-
-BView* BWindow::ChildAt(int32 index) const {
-    if (index < 0 || index >= CountChildren()) return nullptr;
-    return children_[index];
-}
-
 BView* BWindow::CurrentFocus() const {
     return widget_->FocusView();
 }

@@ -12,12 +12,9 @@ class WindowWidget;
 
 enum window_type {
     B_TITLED_WINDOW = 1,
-    B_MODAL_WINDOW = 3,
-    B_DOCUMENT_WINDOW = 11,
 };
 
 // Window flags.
-constexpr uint32 B_NOT_MOVABLE = 0x0001;
 constexpr uint32 B_NOT_RESIZABLE = 0x0002;
 constexpr uint32 B_NOT_CLOSABLE = 0x0020;
 constexpr uint32 B_NOT_ZOOMABLE = 0x0040;
@@ -39,8 +36,6 @@ public:
     // moved down, and the window grows, when the menu bar needs more height than their frame
     // leaves it: a view keeps its full size and is never covered.
     void AddChild(BView* view);
-    int32 CountChildren() const;
-    BView* ChildAt(int32 index) const;
     BView* CurrentFocus() const;
 
     // The content area in the window's own coordinates: (0, 0, width, height).

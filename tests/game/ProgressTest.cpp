@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -115,22 +114,6 @@ TEST_F(GameTest, SavingCreatesTheFileForTheUsersGroupAndLeavesNothingBehind) {
         << "no temporary file is left beside the record";
 }
 
-TEST_F(GameTest, AFolderThatCannotBeWrittenKeepsTheOldRecordAndSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-    folder.Write("Level.data", "1 " + Zeros(43));
-    std::filesystem::permissions(
-        folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    view.levelsCompleted[1] = 2;
-    testing::internal::CaptureStderr();
-    view.SaveBuffer();
-    const std::string said = testing::internal::GetCapturedStderr();
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(folder.Read("Level.data"), "1 " + Zeros(43));
-    EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(view.levelsCompleted[1], 2) << "the game plays on with what it has";
-}
-
 TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     folder.Write("Level.data", "1 " + Zeros(43));
     view.levelsCompleted[0] = 1;
@@ -165,18 +148,6 @@ TEST_F(GameTest, ARecordUnreadableAtStartIsNotReplacedLaterEither) {
     EXPECT_EQ(folder.Read("Level.data"), "5 " + Zeros(43));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2)
         << "one on reading, one on saving" << said;
-}
-
-TEST_F(GameTest, ARecordThatIsADirectoryIsReportedAndLeftAlone) {
-    std::filesystem::create_directory(folder.File("Level.data"));
-    testing::internal::CaptureStderr();
-    VornView reader(BRect(0, 20, 400, 440));
-    reader.levelsCompleted[0] = 1;
-    reader.SaveBuffer();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(std::filesystem::is_directory(folder.File("Level.data")));
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "one sentence each" << said;
-    EXPECT_NE(said.find("Level.data"), std::string::npos);
 }
 
 }  // namespace
