@@ -85,18 +85,30 @@ CoverageMask RenderCoverage(const QString& string, const QFont& font, QPointF fr
     return {alpha, topLeft};
 }
 
+// What a coverage mask depends on.
+struct CoverageKey {
+    QString string;
+    float size;
+    QPointF fraction;
+    double scale;
+
+    bool operator==(const CoverageKey& other) const {
+        return string == other.string && size == other.size && fraction == other.fraction &&
+               scale == other.scale;
+    }
+};
+
+size_t qHash(const CoverageKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.string, key.size, key.fraction.x(), key.fraction.y(), key.scale);
+}
+
 // Strings repeat from one painting to the next (a status line redrawn over itself), so their
 // masks are kept; the cache is emptied whole when full, which keeps it small and simple.
 const CoverageMask& CachedCoverage(const QString& string, float size, QPointF fraction,
                                    double scale) {
-    static QHash<QString, CoverageMask> cache;
+    static QHash<CoverageKey, CoverageMask> cache;
     constexpr int kMostKept = 256;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(size)
-                            .arg(fraction.x())
-                            .arg(fraction.y())
-                            .arg(scale)
-                            .arg(string);
+    const CoverageKey key{string, size, fraction, scale};
     if (auto found = cache.constFind(key); found != cache.constEnd()) return *found;
     if (cache.size() >= kMostKept) cache.clear();
     return *cache.insert(key, RenderCoverage(string, ViewFont(size), fraction, scale));
