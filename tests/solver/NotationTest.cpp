@@ -68,18 +68,29 @@ TEST(Notation, ReadsWhatOtherProgramsWrite) {
     EXPECT_EQ((*levels)[1].board, *solver::BoardFromRows({"#######", "#@ $ .#", "#######"}, 6, 8));
 }
 
-TEST(Notation, RefusesMapsItCannotPlace) {
-    const char* cases[] = {
-        "Two players\n#####\n#@$@#\n#.  #\n#####\n",
-        "No player\n#####\n# $.#\n#####\n",
-        "Too wide\n######################\n#@$.                 #\n######################\n",
-        "Off the grid\n#####\n#@$.#\n#####\nOrigin: 17 0\n",
+TEST(Notation, RefusesMapsItCannotPlaceNamingTheLevel) {
+    struct Case {
+        const char* text;
+        const char* errorSays;
     };
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
+    const Case cases[] = {
+        {"Two players\n#####\n#@$@#\n#.  #\n#####\n", "\"Two players\""},
+        {"No player\n#####\n# $.#\n#####\n", "\"No player\""},
+        {"Too wide\n######################\n#@$.                 #\n######################\n",
+         "\"Too wide\""},
+        {"Off the grid\n#####\n#@$.#\n#####\nOrigin: 17 0\n",
+         "\"Off the grid\" has the origin 17 0"},
+        {"Before the grid\n#####\n#@$.#\n#####\nOrigin: -1 4\n",
+         "\"Before the grid\" has the origin -1 4"},
+        // Far enough that adding a column to it would overflow an int.
+        {"Far off\n#####\n#@$.#\n#####\nOrigin: 2147483647 2147483647\n",
+         "\"Far off\" has the origin 2147483647 2147483647"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.text);
         std::string error;
-        EXPECT_FALSE(solver::ImportLevels(text, error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(solver::ImportLevels(row.text, error));
+        EXPECT_NE(error.find(row.errorSays), std::string::npos) << error;
     }
 }
 

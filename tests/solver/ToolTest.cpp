@@ -2,6 +2,8 @@
 // worse ones, and its export read back gives the same solutions.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 
 #include "Notation.h"
@@ -55,6 +57,18 @@ TEST(Tool, RefusesBadOptions) {
         SCOPED_TRACE(arguments);
         EXPECT_NE(RunTool(std::string(arguments) + " 2> /dev/null"), 0);
     }
+}
+
+TEST(Tool, ALevelFileItCannotUseGetsOneLineNamingTheLevel) {
+    const ProgramFolder folder;
+    folder.Write("far.txt", "Far off\n#####\n#@$.#\n#####\nOrigin: 2147483647 3\n");
+    const std::string said = folder.File("said.txt").string();
+    const int status = RunTool("--from " + folder.File("far.txt").string() + " 2> " + said);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(folder.Read("said.txt"), "kestrolan-solver: " + folder.File("far.txt").string() +
+                                           ": level \"Far off\" has the origin 2147483647 3, "
+                                           "which puts its 5 x 3 map off the 20 x 20 grid\n");
 }
 
 }  // namespace

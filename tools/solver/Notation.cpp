@@ -46,9 +46,11 @@ std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, 
         for (size_t column = 0; column < rows[row].size(); column++) {
             const char c = rows[row][column];
             if (c == ' ' || c == '-' || c == '_') continue;
-            const int cellX = x + static_cast<int>(column), cellY = y + static_cast<int>(row);
+            // Wide sums, so that no origin, however far off, can overflow them.
+            const long long cellX = x + static_cast<long long>(column);
+            const long long cellY = y + static_cast<long long>(row);
             if (cellX < 0 || cellY < 0 || cellX >= kSide || cellY >= kSide) return std::nullopt;
-            const int cell = CellAt(cellX, cellY);
+            const int cell = CellAt(static_cast<int>(cellX), static_cast<int>(cellY));
             switch (c) {
                 case '#':
                     board.wall[cell] = true;
@@ -194,11 +196,18 @@ std::optional<std::vector<NotatedLevel>> ImportLevels(std::string_view text, std
         }
         block.clear();
         if (rows.empty()) continue;  // a comment block of the file
+        size_t width = 0;
+        for (const std::string& row : rows) width = std::max(width, row.size());
         if (!origin) {
-            size_t width = 0;
-            for (const std::string& row : rows) width = std::max(width, row.size());
             origin = {(kSide - static_cast<int>(width)) / 2,
                       (kSide - static_cast<int>(rows.size())) / 2};
+        } else if (const auto [x, y] = *origin; x < 0 || y < 0 ||
+                                                x > kSide - static_cast<long long>(width) ||
+                                                y > kSide - static_cast<long long>(rows.size())) {
+            error = "level \"" + level.title + "\" has the origin " + std::to_string(x) + " " +
+                    std::to_string(y) + ", which puts its " + std::to_string(width) + " x " +
+                    std::to_string(rows.size()) + " map off the 20 x 20 grid";
+            return std::nullopt;
         }
         std::optional<Board> board = BoardFromRows(rows, origin->first, origin->second);
         if (!board) {

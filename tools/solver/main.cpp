@@ -52,9 +52,16 @@ struct Options {
     std::string exportPath;
 };
 
-[[noreturn]] void Fail(const std::string& message) {
+// A command line that cannot be followed: the usage follows the reason.
+[[noreturn]] void UsageError(const std::string& message) {
     std::fprintf(stderr, "kestrolan-solver: %s\n%s", message.c_str(), kUsage);
     std::exit(2);
+}
+
+// A file that cannot be read, written or used: one line says which and why.
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "kestrolan-solver: %s\n", message.c_str());
+    std::exit(1);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -69,7 +76,7 @@ Options ParseOptions(int argc, char** argv) {
             options.search = false;
             continue;
         }
-        if (i + 1 >= argc) Fail("missing value after " + option);
+        if (i + 1 >= argc) UsageError("missing value after " + option);
         const std::string value = argv[++i];
         try {
             if (option == "--levels") {
@@ -80,7 +87,7 @@ Options ParseOptions(int argc, char** argv) {
             } else if (option == "--from") {
                 options.from = value;
             } else if (option == "--mode") {
-                if (value != "fast" && value != "optimal") Fail("unknown mode " + value);
+                if (value != "fast" && value != "optimal") UsageError("unknown mode " + value);
                 options.mode = value == "fast" ? SearchMode::Fast : SearchMode::Optimal;
             } else if (option == "--time") {
                 options.budget.seconds = std::stod(value);
@@ -93,14 +100,14 @@ Options ParseOptions(int argc, char** argv) {
             } else if (option == "--export") {
                 options.exportPath = value;
             } else {
-                Fail("unknown option " + option);
+                UsageError("unknown option " + option);
             }
         } catch (const std::logic_error&) {
-            Fail("bad value " + value + " for " + option);
+            UsageError("bad value " + value + " for " + option);
         }
     }
     if (options.budget.seconds <= 0 || options.budget.maxStates == 0)
-        Fail("the budget must be positive");
+        UsageError("the budget must be positive");
     return options;
 }
 
@@ -152,7 +159,7 @@ int main(int argc, char** argv) {
     std::vector<NotatedLevel> levels = LoadLevels(options);
     const int count = static_cast<int>(levels.size());
     const int first = options.first, last = options.last == 0 ? count : options.last;
-    if (first < 1 || last > count || first > last) Fail("no such levels");
+    if (first < 1 || last > count || first > last) UsageError("no such levels");
 
     std::vector<std::string> solutions =
         options.from.empty() ? ReadSolutions(options.solutions) : std::vector<std::string>{};
