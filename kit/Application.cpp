@@ -49,9 +49,9 @@ public:
 
 BApplication::BApplication(const char* signature)
     : core_(std::make_unique<ApplicationCore>(signature)) {
-    ExitUnlessDisplayAvailable(core_->programName.c_str());
     be_app = this;
-    core_->qt = std::make_unique<QApplication>(core_->argumentCount, core_->arguments);
+    core_->qt =
+        StartQtOnDisplay(core_->programName.c_str(), core_->argumentCount, core_->arguments);
     // The application decides when it ends: windows closing do not end it on their own.
     core_->qt->setQuitOnLastWindowClosed(false);
     core_->queue = std::make_unique<KitQueue>();

@@ -18,8 +18,9 @@ struct app_info {
 
 class BApplication : public BLooper {
 public:
-    // Becomes be_app. Without a display to show windows on (no X or Wayland display, and no
-    // platform chosen through QT_QPA_PLATFORM) it says so on stderr in one sentence and ends the
+    // Becomes be_app. Without a display to show windows on (no X or Wayland display named and
+    // no other platform chosen through QT_QPA_PLATFORM, none of those named that can be reached,
+    // or no Qt plugin for the one reached) it says so on stderr in one sentence and ends the
     // process with status 1.
     explicit BApplication(const char* signature);
     ~BApplication() override;

@@ -1,6 +1,7 @@
 // The game's window: menus, the command dispatch and the About panel.
 #include "VornWindow.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "Alert.h"
@@ -15,12 +16,20 @@ constexpr float kMenuBarHeight = 20;
 void ShowAbout() {
     char text[100];
     std::snprintf(text, sizeof text,
-                  "Kestrolan v%1.2f [for BeOS] : a box-pushing puzzle by the Kestrolan team.",
-                  static_cast<double>(kVersion));
+                  "Kestrolan v%s [for BeOS] : a box-pushing puzzle by the Kestrolan team.",
+                  VersionText().c_str());
     (new BAlert("About", text, "Cool", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))->Go();
 }
 
 }  // namespace
+
+std::string VersionText() {
+    // printf's %f would write the user's decimal comma, which Qt takes from the environment.
+    char text[16];
+    const std::to_chars_result end = std::to_chars(
+        text, text + sizeof text, static_cast<double>(kVersion), std::chars_format::fixed, 2);
+    return std::string(text, end.ptr);
+}
 
 VornWindow::VornWindow()
     : BWindow(BRect(100, 100, 500, 540), "Kestrolan", B_TITLED_WINDOW,

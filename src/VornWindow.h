@@ -1,6 +1,8 @@
 // The game's window: the menu bar with its commands, and the game view under it.
 #pragma once
 
+#include <string>
+
 #include "Menu.h"
 #include "Window.h"
 
@@ -21,6 +23,9 @@ constexpr uint32 GAME_LOAD = CommandCode("GMld");
 constexpr uint32 GAME_QUIT = CommandCode("GMqt");
 constexpr uint32 HELP_ABOUT = CommandCode("HLab");
 static_assert(GAME_NEW == 0x474D6E77 && HELP_ABOUT == 0x484C6162);
+
+// The program's version as players see it, "1.10", the same under every locale.
+std::string VersionText();
 
 class VornWindow : public BWindow {
 public:

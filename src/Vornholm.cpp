@@ -1,4 +1,7 @@
-// The program's entry point and its application object.
+// The program's entry point: its command line and its application object.
+#include <cstdio>
+#include <string_view>
+
 #include "Application.h"
 #include "VornWindow.h"
 
@@ -11,9 +14,51 @@ public:
     ~VornApp() override = default;
 };
 
+constexpr const char* kUsage = R"(Usage: kestrolan [--help | --version]
+
+Kestrolan is a box-pushing puzzle: walk the warehouse and push every box onto a
+goal, one at a time and never pulling. Its 44 levels are played in order; each
+one completed is recorded, and the next begins.
+
+Keys:
+  Arrow keys           walk, or push the box in front
+  Enter                start the level again
+  Page Up, Page Down   go to the next, the previous level
+  Ctrl+N               new game from level 1
+  Ctrl+R               restart the level (a new game at the title screen)
+  Ctrl+S, Ctrl+L       put the position aside, bring it back (this level only)
+  Ctrl+A               about
+  Ctrl+Q               quit
+
+Progress: the levels completed are kept in Level.data beside the program when
+its folder can be written, otherwise in $XDG_DATA_HOME/kestrolan/Level.data
+(by default ~/.local/share/kestrolan/Level.data).
+
+Options:
+  --help      print this help and exit
+  --version   print the version and exit
+)";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before the application starts, so that they need no display.
+    for (int i = 1; i < argc; i++) {
+        const std::string_view argument = argv[i];
+        if (argument != "--help" && argument != "--version") {
+            std::fprintf(stderr, "kestrolan: unknown argument \"%s\"; see kestrolan --help\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    if (argc > 1) {
+        if (std::string_view(argv[1]) == "--help") {
+            std::fputs(kUsage, stdout);
+        } else {
+            std::printf("Kestrolan %s\n", VersionText().c_str());
+        }
+        return 0;
+    }
     VornApp app;
     app.Run();
     return 0;

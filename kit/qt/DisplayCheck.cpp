@@ -1,11 +1,17 @@
-// The check, before Qt starts, that there is a display to open windows on.
+// Starting Qt on a display: the displays Qt will try, a connection held to the one reached until
+// Qt has its own, and Qt's failure to start on it told in one sentence.
 #include "DisplayCheck.h"
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,12 +20,115 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-bool XDisplayReachable(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+// A display that Qt may open, and the words that name it to the user.
+struct NamedDisplay {
+    bool wayland;
+    std::string name;
+    std::string described;  // the display and the variable that names it
+    const char* variable;
+    const char* server;
+    const char* plugin;  // Qt's plugin for it, as a user would find it
+};
+
+NamedDisplay XDisplay() {
+    const std::string name = Environment("DISPLAY");
+    return {false,     name,       "the X display \"" + name + "\" that DISPLAY names",
+            "DISPLAY", "X server", "X11 platform plugin"};
 }
+
+NamedDisplay WaylandDisplay() {
+    std::string name = Environment("WAYLAND_DISPLAY");
+    std::string namedBy = name.empty() ? "" : " that WAYLAND_DISPLAY names";
+    // What the Wayland library connects to when no display is named.
+    if (name.empty()) name = "wayland-0";
+    // A name that is not a path is a socket in that folder.
+    if (!name.starts_with('/') && Environment("XDG_RUNTIME_DIR").empty()) {
+        namedBy += " (XDG_RUNTIME_DIR, the folder of its socket, is not set)";
+    }
+    return {true,
+            name,
+            "the Wayland display \"" + name + "\"" + namedBy,
+            "WAYLAND_DISPLAY",
+            "compositor",
+            "Wayland platform plugin (Debian's qt6-wayland package)"};
+}
+
+// The displays that Qt will try, in its order; nothing when the platform chosen is one whose
+// display this cannot check (offscreen, vnc...), which is Qt's to judge.
+std::optional<std::vector<NamedDisplay>> DisplaysToTry() {
+    // A socket handed over through WAYLAND_SOCKET serves one connection: a probe would use it up.
+    if (!Environment("WAYLAND_SOCKET").empty()) return std::nullopt;
+    std::vector<NamedDisplay> displays;
+    const auto add = [&displays](NamedDisplay display) {
+        for (const NamedDisplay& listed : displays) {
+            if (listed.wayland == display.wayland && listed.name == display.name) return;
+        }
+        displays.push_back(std::move(display));
+    };
+    const bool xNamed = !Environment("DISPLAY").empty();
+    const std::string chosen = Environment("QT_QPA_PLATFORM");
+    if (chosen.empty()) {
+        // Qt's own order: a Wayland display first when one is named, then X.
+        if (!Environment("WAYLAND_DISPLAY").empty()) add(WaylandDisplay());
+        if (xNamed) add(XDisplay());
+        return displays;
+    }
+    // A list of plugins, each with its options after a colon: "wayland;xcb:option".
+    std::istringstream platforms(chosen);
+    std::string platform;
+    while (std::getline(platforms, platform, ';')) {
+        const std::string plugin = platform.substr(0, platform.find(':'));
+        if (plugin == "xcb") {
+            if (xNamed) add(XDisplay());
+        } else if (plugin == "wayland" || plugin.starts_with("wayland-")) {
+            add(WaylandDisplay());
+        } else {
+            return std::nullopt;
+        }
+    }
+    return displays;
+}
+
+// Whether the Wayland library's messages are to be kept quiet: the Wayland library has one log
+// handler for the whole process, and no way back to its own.
+bool probing = false;
+
+void LogUnlessProbing(const char* format, va_list arguments) {
+    if (!probing) std::vfprintf(stderr, format, arguments);
+}
+
+// A client's connection to a display, made to learn whether it can be reached, and held until
+// Qt has made its own: an X server left without a client resets itself (or, started with
+// -terminate, exits), and a connection that Qt makes meanwhile fails.
+class ProbeConnection {
+public:
+    explicit ProbeConnection(const NamedDisplay& display) {
+        if (display.wayland) {
+            // The library's own report of a failure would be a second sentence.
+            probing = true;
+            wayland_ = wl_display_connect(display.name.c_str());
+            probing = false;
+            return;
+        }
+        x_ = xcb_connect(display.name.c_str(), nullptr);
+        if (xcb_connection_has_error(x_)) {
+            xcb_disconnect(x_);
+            x_ = nullptr;
+        }
+    }
+    ~ProbeConnection() {
+        if (wayland_) wl_display_disconnect(wayland_);
+        if (x_) xcb_disconnect(x_);
+    }
+    ProbeConnection(const ProbeConnection&) = delete;
+    ProbeConnection& operator=(const ProbeConnection&) = delete;
+
+    bool Reached() const { return wayland_ != nullptr || x_ != nullptr; }
+
+private:
+    wl_display* wayland_ = nullptr;
+    xcb_connection_t* x_ = nullptr;
+};
 
 [[noreturn]] void NoDisplay(const char* program) {
     std::fprintf(stderr,
@@ -30,27 +139,94 @@ bool XDisplayReachable(const std::string& display) {
     std::exit(1);
 }
 
-[[noreturn]] void UnreachableDisplay(const char* program, const std::string& display) {
+[[noreturn]] void Unreachable(const char* program, const std::vector<NamedDisplay>& displays) {
+    std::string which = displays.front().described;
+    std::string start = std::string("start its ") + displays.front().server;
+    std::string variables = displays.front().variable;
+    if (displays.size() > 1) {
+        start = "start one of them";
+        for (size_t i = 1; i < displays.size(); i++) {
+            which += ", nor " + displays[i].described;
+            if (displays[i].variable != displays.front().variable) {
+                variables += std::string(" or ") + displays[i].variable;
+            }
+        }
+    }
     std::fprintf(stderr,
-                 "%s: cannot reach the X display \"%s\" that DISPLAY names; start its X server, "
-                 "set DISPLAY to a running one, or run it under a virtual X server: "
-                 "xvfb-run -a %s\n",
-                 program, display.c_str(), program);
+                 "%s: cannot reach %s; %s, set %s to a running one, or run it under a virtual X "
+                 "server: xvfb-run -a %s\n",
+                 program, which.c_str(), start.c_str(), variables.c_str(), program);
     std::exit(1);
+}
+
+// While Qt's application is being made: the display reached, and Qt's messages, held back until
+// it is known whether Qt could start.
+struct Starting {
+    struct Message {
+        QtMsgType type;
+        std::optional<std::string> file, function, category;  // as Qt gave them, null or not
+        int line;
+        QString text;
+    };
+    const char* program;
+    const NamedDisplay& display;
+    QtMessageHandler previous = nullptr;
+    std::vector<Message> held;
+};
+Starting* starting = nullptr;
+
+// Qt ends its report of a platform plugin it could not start with an abort: on a display that
+// could be reached, that plugin is missing or broken, and the one sentence says so instead.
+void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        const auto copy = [](const char* value) {
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        };
+        starting->held.push_back({type, copy(context.file), copy(context.function),
+                                  copy(context.category), context.line, text});
+        return;
+    }
+    std::fprintf(stderr,
+                 "%s: cannot open its window on %s: Qt's %s is missing or cannot be loaded; "
+                 "install it, or run it under a virtual X server: xvfb-run -a %s\n",
+                 starting->program, starting->display.described.c_str(), starting->display.plugin,
+                 starting->program);
+    std::fflush(nullptr);
+    // Qt is half made: nothing of it may run on the way out.
+    std::_Exit(1);
 }
 
 }  // namespace
 
-void ExitUnlessDisplayAvailable(const char* program) {
-    const std::string platform = Environment("QT_QPA_PLATFORM");
-    const std::string display = Environment("DISPLAY");
-    const std::string wayland = Environment("WAYLAND_DISPLAY");
+std::unique_ptr<QApplication> StartQtOnDisplay(const char* program, int& argc, char** argv) {
+    const std::optional<std::vector<NamedDisplay>> displays = DisplaysToTry();
+    if (!displays) return std::make_unique<QApplication>(argc, argv);
+    if (displays->empty()) NoDisplay(program);
+    wl_log_set_handler_client(LogUnlessProbing);
+    std::optional<ProbeConnection> probe;
+    const NamedDisplay* reached = nullptr;
+    for (const NamedDisplay& display : *displays) {
+        probe.emplace(display);
+        if (probe->Reached()) {
+            reached = &display;
+            break;
+        }
+    }
+    if (reached == nullptr) Unreachable(program, *displays);
 
-    const bool xcbChosen = platform == "xcb" || platform.starts_with("xcb:");
-    // Any other platform chosen by name (offscreen, wayland, vnc...) is Qt's to judge.
-    if (!platform.empty() && !xcbChosen) return;
-    if (display.empty() && (xcbChosen || wayland.empty())) NoDisplay(program);
-    // Without a platform chosen, a Wayland display is Qt's first choice.
-    if (!xcbChosen && !wayland.empty()) return;
-    if (!XDisplayReachable(display)) UnreachableDisplay(program, display);
+    Starting state{program, *reached, nullptr, {}};
+    starting = &state;
+    state.previous = qInstallMessageHandler(HoldOrExplain);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(state.previous);
+    starting = nullptr;
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? value->c_str() : nullptr;
+    };
+    for (const Starting::Message& message : state.held) {
+        const QMessageLogContext context(text(message.file), message.line, text(message.function),
+                                         text(message.category));
+        state.previous(message.type, context, message.text);
+    }
+    return application;
 }

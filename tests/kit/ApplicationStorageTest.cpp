@@ -102,21 +102,32 @@ TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
         const char* name;
         const char* platform;  // null: unset
         const char* display;
+        const char* wayland;  // a socket name in an empty runtime folder
         const char* mentioned;
     } cases[] = {
-        {"nothing set", nullptr, nullptr, "no display"},
-        {"empty values", "", "", "no display"},
-        {"unreachable X display", nullptr, ":987", "\":987\""},
-        {"xcb chosen, display unreachable", "xcb", ":987", "\":987\""},
+        {"nothing set", nullptr, nullptr, nullptr, "no display"},
+        {"empty values", "", "", "", "no display"},
+        {"unreachable X display", nullptr, ":987", nullptr, "\":987\""},
+        {"xcb chosen, display unreachable", "xcb", ":987", nullptr, "\":987\""},
+        {"unreachable Wayland display", nullptr, nullptr, "nowhere", "Wayland display \"nowhere\""},
+        {"wayland chosen, display unreachable", "wayland", nullptr, "nowhere",
+         "Wayland display \"nowhere\""},
+        {"neither display reachable", nullptr, ":987", "nowhere", "nor the X display \":987\""},
     };
+    const std::filesystem::path runtime =
+        std::filesystem::temp_directory_path() / ("kit-runtime-" + std::to_string(getpid()));
+    std::filesystem::create_directories(runtime);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                 "XDG_RUNTIME_DIR"}) {
             environment.remove(name);
         }
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         if (row.platform) environment.insert("QT_QPA_PLATFORM", row.platform);
         if (row.display) environment.insert("DISPLAY", row.display);
+        if (row.wayland) environment.insert("WAYLAND_DISPLAY", row.wayland);
 
         QProcess probe;
         probe.setProcessEnvironment(environment);
@@ -129,6 +140,7 @@ TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
         EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     }
+    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -14,19 +16,13 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::vector<char*> PointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
@@ -64,6 +60,13 @@ void KeepForInspection(const QImage& shot, const QImage& expected) {
 
 }  // namespace
 
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -78,7 +81,7 @@ TemporaryFolder::~TemporaryFolder() {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& folder, const std::filesystem::path& output,
-                           int passedFd) {
+                           int passedFd, const std::filesystem::path& errors) {
     // Everything the child needs is made ready here: between fork and exec it may only make
     // system calls, as other threads of this process may hold the allocator's locks.
     std::vector<std::string> argumentStrings{program};
@@ -88,10 +91,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     const std::vector<char*> envp = PointersTo(environmentStrings);
     const std::string folderName = folder.string();
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = output.empty()
-                        ? open("/dev/null", O_WRONLY | O_CLOEXEC)
-                        : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (input < 0 || out < 0) throw std::runtime_error("cannot open the child's files");
+    const auto openOutput = [](const std::filesystem::path& file) {
+        return file.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC)
+                            : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    };
+    const int out = openOutput(output);
+    const int error = errors.empty() ? dup(out) : openOutput(errors);
+    if (input < 0 || out < 0 || error < 0)
+        throw std::runtime_error("cannot open the child's files");
     const pid_t parent = getpid();
 
     pid_ = fork();
@@ -101,7 +108,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         if (chdir(folderName.c_str()) != 0) _exit(127);
         dup2(input, 0);
         dup2(out, 1);
-        dup2(out, 2);
+        dup2(error, 2);
         if (passedFd >= 0) {
             if (passedFd == 3) {
                 fcntl(3, F_SETFD, 0);
@@ -115,6 +122,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     close(input);
     close(out);
+    close(error);
     if (pid_ < 0) throw std::runtime_error("fork failed");
 }
 
@@ -162,8 +170,10 @@ std::vector<std::string> CleanEnvironment() {
     for (char** entry = environ; *entry != nullptr; entry++) {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
-        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XAUTHORITY" ||
-            name == "XDG_RUNTIME_DIR" || name.starts_with("QT_")) {
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "WAYLAND_SOCKET" ||
+            name == "XAUTHORITY" || name == "XDG_RUNTIME_DIR" || name == "XDG_SESSION_TYPE" ||
+            name.starts_with("QT_") || name == "LANG" || name == "LANGUAGE" ||
+            name.starts_with("LC_") || name == "LOCPATH") {
             continue;
         }
         kept.push_back(variable);
@@ -171,17 +181,23 @@ std::vector<std::string> CleanEnvironment() {
     return kept;
 }
 
-VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile) {
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient lastClient)
+    : logFile_(logFile) {
     const std::string server = FindProgram("Xvfb");
     if (server.empty()) throw std::runtime_error("Xvfb is not installed (scripts/install-deps)");
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     // -displayfd: the server takes the first free display and writes its number once it
     // accepts connections, so that suites running side by side never collide.
-    server_.emplace(server,
-                    std::vector<std::string>{"-displayfd", "3", "-screen", "0", "640x600x24",
-                                             "-nolisten", "tcp", "-noreset"},
-                    CleanEnvironment(), "/", logFile, ends[1]);
+    std::vector<std::string> arguments{"-displayfd", "3",         "-screen", "0",
+                                       "640x600x24", "-nolisten", "tcp"};
+    if (lastClient == LastClient::kEndsIt) {
+        // Audit level 2 logs each client's connection, with its process, and its disconnection.
+        arguments.insert(arguments.end(), {"-terminate", "-audit", "2"});
+    } else {
+        arguments.push_back("-noreset");
+    }
+    server_.emplace(server, arguments, CleanEnvironment(), "/", logFile, ends[1]);
     close(ends[1]);
 
     std::string number;
@@ -202,7 +218,10 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile) {
     close(ends[0]);
     number.pop_back();
     name_ = ":" + number;
+    if (lastClient == LastClient::kKeepsItRunning) Watch();
+}
 
+void VirtualDisplay::Watch() {
     int screenNumber = 0;
     connection_ = xcb_connect(name_.c_str(), &screenNumber);
     if (xcb_connection_has_error(connection_)) throw std::runtime_error("cannot reach " + name_);
@@ -227,6 +246,26 @@ VirtualDisplay::~VirtualDisplay() {
     if (connection_) xcb_disconnect(connection_);
     // SIGTERM lets the server remove its lock file and socket.
     if (server_) server_->Stop(3s);
+}
+
+int VirtualDisplay::ConnectionsOf(pid_t process) const {
+    // "... client 3 connected from local host ( uid=0 gid=0 pid=123 )", "... client 3 disconnected"
+    std::istringstream log(ReadWhole(logFile_));
+    const std::string fromProcess = " pid=" + std::to_string(process) + " ";
+    std::set<std::string> open;
+    for (std::string line; std::getline(log, line);) {
+        const size_t client = line.find(" client ");
+        if (client == std::string::npos) continue;
+        std::istringstream words(line.substr(client));
+        std::string word, id, event;
+        words >> word >> id >> event;
+        if (event == "connected" && line.find(fromProcess) != std::string::npos) {
+            open.insert(id);
+        } else if (event == "disconnected") {
+            open.erase(id);
+        }
+    }
+    return static_cast<int>(open.size());
 }
 
 std::vector<TopLevel> VirtualDisplay::TopLevels() const {
@@ -329,7 +368,100 @@ ImageDifference Compare(const QImage& actual, const QImage& expected) {
     return difference;
 }
 
-RealGame::RealGame(const QImage& titleScreen)
+std::optional<QPoint> Find(const QImage& image, const QImage& part) {
+    const QImage whole = image.convertToFormat(QImage::Format_RGB32);
+    const QImage sought = part.convertToFormat(QImage::Format_RGB32);
+    const int width = sought.width(), height = sought.height();
+    if (width == 0 || height == 0 || width > whole.width() || height > whole.height()) return {};
+    // A row that is not of one colour rules out most places at its first look.
+    int firstLook = 0;
+    for (int y = 0; y < height && firstLook == 0; y++) {
+        const auto* row = reinterpret_cast<const QRgb*>(sought.constScanLine(y));
+        if (std::any_of(row, row + width, [&](QRgb pixel) { return pixel != row[0]; })) {
+            firstLook = y;
+        }
+    }
+    for (int top = 0; top + height <= whole.height(); top++) {
+        for (int left = 0; left + width <= whole.width(); left++) {
+            const auto rowMatches = [&](int y) {
+                return std::memcmp(whole.constScanLine(top + y) + left * 4, sought.constScanLine(y),
+                                   static_cast<size_t>(width) * 4) == 0;
+            };
+            if (!rowMatches(firstLook)) continue;
+            int y = 0;
+            while (y < height && rowMatches(y)) y++;
+            if (y == height) return QPoint(left, top);
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// Whether a client can connect to the Unix socket at `path` now.
+bool Accepts(const std::filesystem::path& path) {
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool accepted =
+        connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(client);
+    return accepted;
+}
+
+constexpr const char* kWaylandSocket = "kestrolan";
+
+}  // namespace
+
+HeadlessCompositor::HeadlessCompositor(const std::filesystem::path& folder) : folder_(folder) {
+    const std::string weston = FindProgram("weston");
+    if (weston.empty()) throw std::runtime_error("weston is not installed (scripts/install-deps)");
+    std::filesystem::create_directories(folder_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    std::vector<std::string> environment = CleanEnvironment();
+    environment.push_back("XDG_RUNTIME_DIR=" + folder_.string());
+    // --debug offers the screenshooter; pixman renders into memory that it can read back.
+    compositor_.emplace(weston,
+                        std::vector<std::string>{"--backend=headless-backend.so",
+                                                 std::string("--socket=") + kWaylandSocket,
+                                                 "--no-config", "--idle-time=0", "--width=640",
+                                                 "--height=600", "--use-pixman", "--debug"},
+                        environment, folder_, folder_ / "weston.log");
+    if (!WaitUntil([this] { return Accepts(folder_ / kWaylandSocket) || !compositor_->Running(); },
+                   20s) ||
+        !compositor_->Running()) {
+        throw std::runtime_error("weston did not start: " + ReadWhole(folder_ / "weston.log"));
+    }
+}
+
+HeadlessCompositor::~HeadlessCompositor() {
+    compositor_->Stop(3s);
+}
+
+std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
+    return {"XDG_RUNTIME_DIR=" + folder_.string(),
+            std::string("WAYLAND_DISPLAY=") + kWaylandSocket};
+}
+
+QImage HeadlessCompositor::Screenshot() const {
+    static const std::string shooter = FindProgram("weston-screenshooter");
+    if (shooter.empty()) return {};
+    // It names its file after the time, in its working folder: one folder per picture.
+    TemporaryFolder shots("kestrolan-screenshot");
+    std::vector<std::string> environment = CleanEnvironment();
+    for (const std::string& variable : ClientEnvironment()) environment.push_back(variable);
+    ChildProcess shooting(shooter, {}, environment, shots.Path(), "");
+    const std::optional<int> status = shooting.Wait(10s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(shots.Path())) {
+        return QImage(QString::fromStdString(entry.path().string()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    return {};
+}
+
+RealGame::RealGame(const QImage& titleScreen, const std::vector<std::string>& extraEnvironment)
     : root_("kestrolan-window"), display_(root_.Path() / "xvfb.log") {
     std::filesystem::create_directory(ProgramFolder());
     std::filesystem::create_directory(StartFolder());
@@ -342,6 +474,7 @@ RealGame::RealGame(const QImage& titleScreen)
     std::vector<std::string> environment = CleanEnvironment();
     environment.push_back("DISPLAY=" + display_.Name());
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     program_.emplace(program.string(), std::vector<std::string>{}, environment, StartFolder(),
                      root_.Path() / "output.txt");
 
@@ -364,19 +497,15 @@ RealGame::RealGame(const QImage& titleScreen)
     const auto partAt = [&](const QImage& content, int left, int top) {
         return content.copy(left, top + kBelowName, pattern.width(), pattern.height());
     };
-    bool found = false;
     const bool shown = WaitFor([&] {
         const QImage content = display_.Grab(window.x, window.y, window.width, window.height);
-        for (int top = 0; top + kViewHeight <= window.height && !found; top++) {
-            for (int left = 0; left + kViewWidth <= window.width && !found; left++) {
-                if (Compare(partAt(content, left, top), pattern).pixels == 0) {
-                    viewX_ = window.x + left;
-                    viewY_ = window.y + top;
-                    found = true;
-                }
-            }
+        const std::optional<QPoint> found =
+            Find(content.copy(0, kBelowName, window.width, window.height - kBelowName), pattern);
+        if (found) {
+            viewX_ = window.x + found->x();
+            viewY_ = window.y + found->y();
         }
-        return found;
+        return found.has_value();
     });
     if (!shown) {
         const QImage content = display_.Grab(window.x, window.y, window.width, window.height);

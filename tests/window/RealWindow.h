@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <QImage>
+#include <QPoint>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -32,22 +33,40 @@ private:
     std::filesystem::path path_;
 };
 
+// Polls until `condition` holds; false on timeout.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadWhole(const std::filesystem::path& file);
+
 // A child process, killed and reaped on destruction if it still runs; it is also killed when
 // the test process dies, so that a crashed suite leaves nothing running.
 class ChildProcess {
 public:
     // Starts `program` (a path) with `arguments` and exactly `environment` in `folder`, its
-    // standard output and error going to `output` (a file path; empty for /dev/null). When
-    // `passedFd` >= 0, the child gets it as its descriptor 3.
+    // standard output and error going to `output` (a file path; empty for /dev/null), or its
+    // standard error to `errors` when that is given. When `passedFd` >= 0, the child gets it as
+    // its descriptor 3.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::filesystem::path& folder,
-                 const std::filesystem::path& output, int passedFd = -1);
+                 const std::filesystem::path& output, int passedFd = -1,
+                 const std::filesystem::path& errors = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    pid_t Pid() const { return pid_; }
     // The wait status once the process has ended within `timeout`; nothing while it runs.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
+    bool Running() { return !Wait(0ms).has_value(); }
     // SIGTERM, then SIGKILL if it has not ended within `grace`.
     void Stop(std::chrono::milliseconds grace);
 
@@ -59,7 +78,8 @@ private:
 // The full path of `name` found along PATH; empty when it is not there.
 std::string FindProgram(const std::string& name);
 
-// The environment of the test process without anything that chooses a display or tunes Qt.
+// The environment of the test process without anything that chooses a display or a locale, or
+// tunes Qt.
 std::vector<std::string> CleanEnvironment();
 
 // A top-level X window that is mapped, as seen from the root window.
@@ -69,14 +89,30 @@ struct TopLevel {
     int x, y, width, height;
 };
 
+// What an X server does once its last client has gone.
+enum class LastClient {
+    kKeepsItRunning,
+    // It ends (Xvfb -terminate), and it logs every client's connection and disconnection.
+    kEndsIt,
+};
+
 // An Xvfb of its own on the first free display, and a connection to it.
 class VirtualDisplay {
 public:
-    // Starts the server; throws when it cannot be started or reached.
-    explicit VirtualDisplay(const std::filesystem::path& logFile);
+    // Starts the server; throws when it cannot be started or reached. A server that ends with
+    // its last client is not watched until Watch(), so that it has no client of this process's
+    // to keep it running.
+    explicit VirtualDisplay(const std::filesystem::path& logFile,
+                            LastClient lastClient = LastClient::kKeepsItRunning);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // Connects to the server, for the calls below. Throws when it cannot be reached.
+    void Watch();
+    bool Running() { return server_->Running(); }
+    // For a server that logs its clients: how many connections `process` has open now.
+    int ConnectionsOf(pid_t process) const;
 
     // ":N", for DISPLAY.
     const std::string& Name() const { return name_; }
@@ -88,6 +124,7 @@ public:
     void SendDeleteWindow(uint32_t window) const;
 
 private:
+    std::filesystem::path logFile_;
     std::string name_;
     std::optional<ChildProcess> server_;
     struct xcb_connection_t* connection_ = nullptr;
@@ -102,12 +139,36 @@ struct ImageDifference {
 };
 ImageDifference Compare(const QImage& actual, const QImage& expected);
 
+// Where `part` shows, pixel for pixel, within `image`: its top-left corner, the first from the top
+// and then from the left; nothing when it shows nowhere.
+std::optional<QPoint> Find(const QImage& image, const QImage& part);
+
+// A headless Weston of its own, its socket in a runtime folder of its own, with its screenshooter.
+class HeadlessCompositor {
+public:
+    // Starts the compositor in `folder` (made, and left to the caller to remove); throws when it
+    // does not start.
+    explicit HeadlessCompositor(const std::filesystem::path& folder);
+    ~HeadlessCompositor();
+    HeadlessCompositor(const HeadlessCompositor&) = delete;
+    HeadlessCompositor& operator=(const HeadlessCompositor&) = delete;
+
+    // What a client needs in its environment to reach this compositor.
+    std::vector<std::string> ClientEnvironment() const;
+    // The whole output, as Format_RGB32; a null image when the screenshooter fails.
+    QImage Screenshot() const;
+
+private:
+    std::filesystem::path folder_;
+    std::optional<ChildProcess> compositor_;
+};
+
 // The real program, copied into a fresh folder and started from another one on its own display.
 class RealGame {
 public:
     // The whole title screen (kViewWidth x kViewHeight) as the game must show it right after
-    // starting; the view is found on the screen by it.
-    explicit RealGame(const QImage& titleScreen);
+    // starting; the view is found on the screen by it. `environment` is added to the program's.
+    explicit RealGame(const QImage& titleScreen, const std::vector<std::string>& environment = {});
     ~RealGame();
     RealGame(const RealGame&) = delete;
     RealGame& operator=(const RealGame&) = delete;
@@ -151,10 +212,5 @@ private:
 
 template <typename Condition>
 bool RealGame::WaitFor(Condition condition, std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return WaitUntil(condition, timeout);
 }

@@ -1,0 +1,100 @@
+// The real program under a locale that writes numbers with a decimal comma: every text it shows
+// reads as it does under the C locale.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "GameBoard.h"
+#include "InterfaceDefs.h"
+#include "RealWindow.h"
+#include "ViewImage.h"
+
+namespace {
+
+// The environment of a German locale built into `folder`, where the C library looks through
+// LOCPATH, so that no locale need be installed on the machine. Throws when it cannot be built.
+std::vector<std::string> DecimalCommaLocale(const std::filesystem::path& folder) {
+    const std::string localedef = FindProgram("localedef");
+    if (localedef.empty()) throw std::runtime_error("localedef is missing (scripts/install-deps)");
+    ChildProcess building(localedef,
+                          {"-i", "de_DE", "-f", "UTF-8", (folder / "de_DE.UTF-8").string()},
+                          CleanEnvironment(), folder, folder / "localedef.txt");
+    const std::optional<int> status = building.Wait(60s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        throw std::runtime_error("localedef failed: " + ReadWhole(folder / "localedef.txt"));
+    }
+    return {"LOCPATH=" + folder.string(), "LC_ALL=de_DE.UTF-8"};
+}
+
+// What the C library's `locale` reports for `keyword` under `locale`.
+std::string LocaleValue(const std::vector<std::string>& locale, const std::string& keyword,
+                        const std::filesystem::path& folder) {
+    std::vector<std::string> environment = CleanEnvironment();
+    environment.insert(environment.end(), locale.begin(), locale.end());
+    ChildProcess asking(FindProgram("locale"), {keyword}, environment, folder,
+                        folder / "locale.txt");
+    asking.Wait(10s);
+    return ReadWhole(folder / "locale.txt");
+}
+
+// The program's windows, seen after the same keys under one locale: its view on the title
+// screen and in a level after a move, and its About window.
+struct Seen {
+    std::string title, level;  // how the view differs from the headless one ("" when alike)
+    QImage about;
+};
+
+Seen Play(const std::vector<std::string>& locale) {
+    ProgramFolder folder;  // for the headless view, which keeps its progress apart
+    VornView expected{BRect(0, 20, 400, 440)};
+    expected.Draw(expected.Bounds());
+    RealGame game(ViewImage(expected).copy(), locale);
+    Seen seen;
+    seen.title = game.WaitForView(ViewImage(expected));
+
+    // Level 2 after a move: every figure of the status line differs from the title's.
+    game.Type({"ctrl+n", "Prior", "Down"});
+    expected.StartGame();
+    for (const char key : {B_PAGE_UP, B_DOWN_ARROW}) expected.KeyDown(&key, 1);
+    seen.level = game.WaitForView(ViewImage(expected));
+
+    game.Type({"ctrl+a"});
+    std::optional<TopLevel> about;
+    game.WaitFor([&] {
+        for (const TopLevel& window : game.Windows()) {
+            if (window.name == "About") about = window;
+        }
+        return about.has_value();
+    });
+    if (!about) return seen;
+    // Drawn once it shows the same twice in a row.
+    QImage previous;
+    game.WaitFor([&] {
+        const QImage shot = game.Display().Grab(about->x, about->y, about->width, about->height);
+        const bool settled = !previous.isNull() && Compare(shot, previous).pixels == 0;
+        previous = shot;
+        if (!settled) std::this_thread::sleep_for(100ms);
+        return settled;
+    });
+    seen.about = previous;
+    return seen;
+}
+
+// The C library writes numbers by the locale that Qt takes from the environment: the About
+// text's version ("v1.10") read "v1,10" under such a locale.
+TEST(LocaleTest, UnderADecimalCommaLocaleTheGameShowsWhatItShowsUnderC) {
+    TemporaryFolder root("kestrolan-locale");
+    const std::vector<std::string> german = DecimalCommaLocale(root.Path());
+    ASSERT_EQ(LocaleValue(german, "decimal_point", root.Path()), ",\n")
+        << "the locale built is not in force";
+
+    const Seen plain = Play({});
+    ASSERT_FALSE(plain.about.isNull()) << "no About window under the C locale";
+    const Seen underGerman = Play(german);
+    EXPECT_EQ(underGerman.title, "") << "the title screen";
+    EXPECT_EQ(underGerman.level, "") << "the status line";
+    ASSERT_FALSE(underGerman.about.isNull()) << "no About window";
+    EXPECT_EQ(Compare(underGerman.about, plain.about).Describe(), "0 pixels differ")
+        << "the About window";
+}
+
+}  // namespace

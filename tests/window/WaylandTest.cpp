@@ -1,0 +1,87 @@
+// The real program on a Wayland display, a headless Weston: its window, and a missing Qt plugin.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QLibraryInfo>
+#include <algorithm>
+#include <fstream>
+
+#include "GameBoard.h"
+#include "RealWindow.h"
+#include "ViewImage.h"
+
+namespace {
+
+// The real program copied into a folder of its own, started on a compositor of its own.
+class WaylandTest : public testing::Test {
+protected:
+    WaylandTest() : root("kestrolan-wayland"), compositor(root.Path() / "runtime") {
+        std::filesystem::create_directory(Program().parent_path());
+        std::filesystem::copy_file(KESTROLAN_PROGRAM, Program());
+    }
+
+    std::filesystem::path Program() const { return root.Path() / "program" / "kestrolan"; }
+    std::filesystem::path OutputFile() const { return root.Path() / "output.txt"; }
+
+    // With `logRequests`, the Wayland library writes the program's requests to its stderr.
+    void Start(bool logRequests) {
+        std::vector<std::string> environment = CleanEnvironment();
+        for (const std::string& variable : compositor.ClientEnvironment()) {
+            environment.push_back(variable);
+        }
+        if (logRequests) environment.push_back("WAYLAND_DEBUG=client");
+        game.emplace(Program().string(), std::vector<std::string>{}, environment, root.Path(),
+                     OutputFile());
+    }
+
+    TemporaryFolder root;
+    HeadlessCompositor compositor;
+    std::optional<ChildProcess> game;
+};
+
+TEST_F(WaylandTest, TheWindowIsTitledKestrolanAndShowsTheTitleScreen) {
+    Start(/*logRequests=*/true);
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadWhole(OutputFile()).find(".set_title(\"Kestrolan\")") != std::string::npos;
+    })) << "no window titled Kestrolan; the game said: "
+        << ReadWhole(OutputFile()).substr(0, 4000);
+
+    ProgramFolder folder;  // for the headless view, which keeps its progress apart
+    VornView expected{BRect(0, 20, 400, 440)};
+    expected.Draw(expected.Bounds());
+    QImage screen;
+    EXPECT_TRUE(WaitUntil([&] {
+        screen = compositor.Screenshot();
+        return !screen.isNull() && Find(screen, ViewImage(expected)).has_value();
+    })) << "the title screen shows nowhere on the output"
+        << (screen.isNull() ? " (no screenshot)" : "");
+    EXPECT_TRUE(game->Running());
+}
+
+// As on a machine without Debian's qt6-wayland: Qt's plugins, less its Wayland ones.
+TEST_F(WaylandTest, WithoutQtsWaylandPluginItSaysSoInOneSentenceAndFails) {
+    const std::filesystem::path plugins = root.Path() / "plugins";
+    std::filesystem::create_directories(plugins / "platforms");
+    const std::filesystem::path installed =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    for (const auto& entry : std::filesystem::directory_iterator(installed / "platforms")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("libqwayland")) continue;
+        std::filesystem::create_symlink(entry.path(), plugins / "platforms" / name);
+    }
+    // Qt reads it from the program's folder.
+    std::ofstream(Program().parent_path() / "qt.conf")
+        << "[Paths]\nPlugins=" << plugins.string() << "\n";
+
+    Start(/*logRequests=*/false);
+    const std::optional<int> status = game->Wait(20s);
+    ASSERT_TRUE(status.has_value()) << "the program still runs";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string said = ReadWhole(OutputFile());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("Wayland display \"kestrolan\""), std::string::npos) << said;
+    EXPECT_NE(said.find("qt6-wayland"), std::string::npos) << said;
+}
+
+}  // namespace
