@@ -1,7 +1,6 @@
 // What the view shows: the status line's texts and erasing, the whole board, the title screen.
 #include <gtest/gtest.h>
 
-#include <QFontMetricsF>
 #include <cstring>
 
 #include "GameBoard.h"
@@ -195,12 +194,7 @@ std::string TitleDiffers(const BView& view, const std::vector<std::string>& rows
     std::string faults;
     for (size_t i = 0; i < lines.size(); i++) {
         const Line& line = lines[i];
-        const float x = i == 0
-                            ? 12
-                            : 200 - static_cast<float>(
-                                        QFontMetricsF(ViewFont(20))
-                                            .horizontalAdvance(QString::fromStdString(line.text)) /
-                                        2);
+        const float x = i == 0 ? 12 : 200 - LaidOutWidth(line.text.c_str(), 20) / 2;
         const float bottom = i + 1 < lines.size() ? lines[i + 1].top - 1 : 420;
         const std::string fault =
             TextInkDiffers(view, BRect(0, line.top, 400, bottom), line.text.c_str(), line.size,

@@ -1,6 +1,8 @@
 // Where a line of text must leave its ink, by Qt's layout of its glyphs and their bounds.
 #include "TextInk.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -13,6 +15,17 @@
 
 namespace {
 
+// The face the screens are designed in, set up here rather than taken from the kit, so that the
+// oracle stays what the text must look like whatever way the kit comes to draw it.
+QFont LiberationSans(float size) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    return font;
+}
+
 struct Ink {
     std::set<int> columns;
     int top = 1 << 30, bottom = -1;
@@ -22,7 +35,7 @@ struct Ink {
 // is drawn from a whole pixel: its laid-out origin rounded down, kerning and the pen's fraction
 // included.
 Ink LaidOutInk(const char* text, float size, BPoint pen, BRect area) {
-    QTextLayout layout(QString::fromUtf8(text), ViewFont(size));
+    QTextLayout layout(QString::fromUtf8(text), LiberationSans(size));
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -58,6 +71,11 @@ bool Between(uint8 value, uint8 one, uint8 other) {
 }
 
 }  // namespace
+
+float LaidOutWidth(const char* text, float size) {
+    return static_cast<float>(
+        QFontMetricsF(LiberationSans(size)).horizontalAdvance(QString::fromUtf8(text)));
+}
 
 std::string TextInkDiffers(const BView& view, BRect area, const char* text, float size, BPoint pen,
                            rgb_color high, rgb_color background) {

@@ -8,6 +8,9 @@
 
 class BView;
 
+// How far Qt's layout of `text` in Liberation Sans at `size` moves the pen.
+float LaidOutWidth(const char* text, float size);
+
 // "" when the pixels of `area` (edges included) that differ from `background` are the ink of
 // `text` drawn at `pen` in Liberation Sans at `size` in `high`; otherwise what differs. The ink
 // covers exactly the columns of the laid-out glyphs' bounds and the rows from the highest glyph
