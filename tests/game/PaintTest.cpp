@@ -4,17 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CellColours.h"
 #include "GameBoard.h"
 #include "ViewImage.h"
 
 namespace {
 
-constexpr rgb_color kWhite{255, 255, 255, 255};
-constexpr rgb_color kGoalGrey{230, 230, 230, 255};
 constexpr rgb_color kMarker{1, 2, 3, 255};
-
-constexpr rgb_color kWallEdge{120, 120, 180, 255};
-constexpr rgb_color kBlack{0, 0, 0, 255};
 
 // How far the pixel at offset (dx, dy) in a cell lies inside it: 0 on its outer ring.
 int Depth(int dx, int dy) {
@@ -29,16 +25,8 @@ rgb_color BoxPixel(const rgb_color (&colors)[5], int dx, int dy) {
 // The player: the smallest disc about (9, 9) whose radius and a half reaches the pixel's centre;
 // outside them all, the cell keeps what it showed.
 rgb_color PlayerPixel(int dx, int dy) {
-    static const struct {
-        int radius;
-        rgb_color color;
-    } kDiscs[] = {{3, {30, 30, 200, 255}},
-                  {4, {40, 30, 180, 255}},
-                  {5, {40, 30, 160, 255}},
-                  {6, {40, 30, 140, 255}},
-                  {7, {40, 30, 120, 255}}};
-    for (const auto& disc : kDiscs) {
-        if (std::hypot(dx - 9, dy - 9) <= disc.radius + 0.5) return disc.color;
+    for (int disc = 4; disc >= 0; disc--) {
+        if (std::hypot(dx - 9, dy - 9) <= 7 - disc + 0.5) return kPlayerDiscs[disc];
     }
     return kMarker;
 }
@@ -96,27 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     Painters, PainterTest,
     testing::Values(
         PainterCase{"Chunk", &VornView::DrawChunk, -1, false,
-                    [](int dx, int dy) { return Depth(dx, dy) == 0 ? kWallEdge : kBlack; }},
+                    [](int dx, int dy) { return Depth(dx, dy) == 0 ? kWallEdge : kWallInside; }},
         PainterCase{"End", &VornView::DrawEnd, CELL_END, false, [](int, int) { return kGoalGrey; }},
-        PainterCase{"Blank", &VornView::DrawBlank, -1, false, [](int, int) { return kWhite; }},
+        PainterCase{"Blank", &VornView::DrawBlank, -1, false, [](int, int) { return kFloorWhite; }},
         PainterCase{"BoxOffGoal", &VornView::DrawBox, CELL_BOX, false,
-                    [](int dx, int dy) {
-                        return BoxPixel({{0, 0, 0, 255},
-                                         {40, 40, 40, 255},
-                                         {80, 80, 80, 255},
-                                         {120, 120, 120, 255},
-                                         {160, 160, 160, 255}},
-                                        dx, dy);
-                    }},
+                    [](int dx, int dy) { return BoxPixel(kBox, dx, dy); }},
         PainterCase{"BoxOnGoal", &VornView::DrawBox, CELL_BOX, true,
-                    [](int dx, int dy) {
-                        return BoxPixel({{200, 0, 0, 255},
-                                         {200, 40, 40, 255},
-                                         {200, 80, 80, 255},
-                                         {200, 120, 120, 255},
-                                         {200, 160, 160, 255}},
-                                        dx, dy);
-                    }},
+                    [](int dx, int dy) { return BoxPixel(kBoxOnGoal, dx, dy); }},
         PainterCase{"Player", &VornView::DrawPlayer, CELL_PLAYER, false, PlayerPixel}),
     [](const testing::TestParamInfo<PainterCase>& info) { return info.param.name; });
 
@@ -124,7 +98,7 @@ TEST_F(GameTest, APlayerShowsTheGroundPaintedBeforeIt) {
     PlaceBoard(view, {"@"});
     view.DrawBlank(0, 0);
     view.DrawPlayer(0, 0);
-    EXPECT_EQ(PixelAt(view, 0, 0), kWhite);
+    EXPECT_EQ(PixelAt(view, 0, 0), kFloorWhite);
     view.DrawEnd(0, 0);
     EXPECT_EQ(view.board[0], CELL_END);
     view.DrawPlayer(0, 0);

@@ -1,34 +1,9 @@
 // Reads the game's picture back as cells, from the colours its painters use.
 #include "CellDecoder.h"
 
+#include "CellColours.h"
 #include "ViewImage.h"
 #include "VornView.h"
-
-namespace {
-
-constexpr rgb_color kWhite{255, 255, 255, 255};
-constexpr rgb_color kGoalGrey{230, 230, 230, 255};
-constexpr rgb_color kWallEdge{120, 120, 180, 255};
-constexpr rgb_color kBlack{0, 0, 0, 255};
-// A box from its outer ring inward to its centre, off a goal and on one.
-constexpr rgb_color kBox[] = {{0, 0, 0, 255},
-                              {40, 40, 40, 255},
-                              {80, 80, 80, 255},
-                              {120, 120, 120, 255},
-                              {160, 160, 160, 255}};
-constexpr rgb_color kBoxOnGoal[] = {{200, 0, 0, 255},
-                                    {200, 40, 40, 255},
-                                    {200, 80, 80, 255},
-                                    {200, 120, 120, 255},
-                                    {200, 160, 160, 255}};
-// The player's discs, largest first: along the middle row, disc i shows at column 2 + i.
-constexpr rgb_color kPlayerDiscs[] = {{40, 30, 120, 255},
-                                      {40, 30, 140, 255},
-                                      {40, 30, 160, 255},
-                                      {40, 30, 180, 255},
-                                      {30, 30, 200, 255}};
-
-}  // namespace
 
 char ShownCell(const BView& view, int x, int y) {
     const int left = x * kCellSize;
@@ -52,16 +27,18 @@ char ShownCell(const BView& view, int x, int y) {
     };
     if (shows(kPlayerDiscs, 2, 9, 1, 0) && at(9, 2) == kPlayerDiscs[0] &&
         at(16, 9) == kPlayerDiscs[0]) {
-        if (corner == kWhite && ring == kWhite) return '@';
+        if (corner == kFloorWhite && ring == kFloorWhite) return '@';
         if (corner == kGoalGrey && ring == kGoalGrey) return '+';
         return '?';
     }
-    if (corner == kWallEdge && ring == kBlack && middle == kBlack && at(18, 18) == kBlack)
+    if (corner == kWallEdge && ring == kWallInside && middle == kWallInside &&
+        at(18, 18) == kWallInside) {
         return '#';
+    }
     if (shows(kBox, 0, 0, 1, 1)) return '$';
     if (shows(kBoxOnGoal, 0, 0, 1, 1)) return '*';
     if (ring == corner && middle == corner && at(10, 10) == corner) {
-        if (corner == kWhite) return ' ';
+        if (corner == kFloorWhite) return ' ';
         if (corner == kGoalGrey) return '.';
     }
     return '?';
