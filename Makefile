@@ -3,6 +3,7 @@
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
 # `make levels-check` regenerates the table and compares it with the committed one.
+# `make references` draws the screen tests' reference pictures again.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -18,7 +19,7 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt:print_suppressions=0 \
 	KESTROLAN_RANDOM_STEPS=500
 
-.PHONY: deps build run test sanitize fuzz levels-report levels-export levels-check clean
+.PHONY: deps build run test sanitize fuzz references levels-report levels-export levels-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -43,6 +44,14 @@ fuzz: deps
 	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@bash fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The pictures that the screen tests compare the status line and the title screen with, drawn
+# again by the game's own suite into tests/game/reference. Look at each one that changed (git
+# status lists them) before committing it: from then on it is what the screens must show.
+references: build
+	rm -f tests/game/reference/*.png
+	KESTROLAN_SOURCE_DIR=$(CURDIR) KESTROLAN_WRITE_REFERENCES=1 \
+		./$(BUILD_DIR)/tests/game/game_tests --gtest_brief=1
 
 # One row per level, judged by its best known solution, and the table's figures; then the sheet of
 # all start positions and the chart of the difficulty figure, and the export.

@@ -12,7 +12,8 @@ public:
 
     // Queues a message carrying only `what` and returns at once; the looper handles it after the
     // message it is handling now, in the order posted. While a modal alert runs, nothing queued
-    // reaches the looper; it is handled, in order, once the alert has closed.
+    // reaches the looper; it is handled, in order, once the alert has closed. A window that has
+    // quit, until the kit deletes it, takes no more: posting to it returns B_ERROR.
     status_t PostMessage(uint32 what);
     status_t PostMessage(const BMessage* message);
 

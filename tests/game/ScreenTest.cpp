@@ -4,34 +4,45 @@
 #include <cstring>
 
 #include "GameBoard.h"
+#include "ImageDifference.h"
+#include "ReferencePicture.h"
+#include "TextInk.h"
 #include "ViewImage.h"
 
 namespace {
 
 constexpr rgb_color kWhite{255, 255, 255, 255};
 constexpr rgb_color kMarker{1, 2, 3, 255};
+const QRect kStatusStrip(0, 400, 401, 21);
 
-// The status line as it must look: the three texts on a white strip.
-bool StatusLineShows(const VornView& view, const char* level, const char* boxes,
-                     const char* moves) {
-    BView expected(BRect(0, 0, 400, 420), "expected", B_FOLLOW_NONE, B_WILL_DRAW);
-    expected.SetHighColor(kWhite);
-    expected.FillRect(BRect(0, 400, 400, 420));
-    expected.SetHighColor({20, 20, 20, 255});
-    expected.SetLowColor(kWhite);
-    expected.SetFontSize(20);
-    expected.MovePenTo(10, 416);
-    expected.DrawString(level);
-    expected.MovePenTo(100, 416);
-    expected.DrawString(boxes);
-    expected.MovePenTo(276, 416);
-    expected.DrawString(moves);
-    for (int y = 400; y <= 420; y++) {
-        for (int x = 0; x <= 400; x++) {
-            if (!(PixelAt(view, x, y) == PixelAt(expected, x, y))) return false;
-        }
+// The reference picture of a status line: "status-09-10-0099" for "Level: 09", "Boxes Needed:
+// 10", "Moves: 0099".
+std::string StatusPicture(const std::string& level, const std::string& boxes,
+                          const std::string& moves) {
+    std::string name = "status";
+    for (const std::string& text : {level, boxes, moves})
+        name += "-" + text.substr(text.rfind(' ') + 1);
+    return name;
+}
+
+// "" when the status line shows the three texts; otherwise what differs. Neither oracle goes
+// through the game's painting: each field's ink must lie where Qt lays its text out, from its pen
+// on the baseline y 416, and the whole strip must be its reference picture.
+std::string StatusLineDiffers(const BView& view, const char* level, const char* boxes,
+                              const char* moves) {
+    const struct {
+        const char* text;
+        float pen;
+        float left, right;  // the columns that belong to the field
+    } fields[] = {{level, 10, 0, 99}, {boxes, 100, 100, 275}, {moves, 276, 276, 400}};
+    std::string faults;
+    for (const auto& field : fields) {
+        const std::string fault =
+            TextInkDiffers(view, BRect(field.left, 400, field.right, 420), field.text, 20,
+                           BPoint(field.pen, 416), {20, 20, 20, 255});
+        if (!fault.empty()) faults += std::string(field.text) + ": " + fault;
     }
-    return true;
+    return faults + DiffersFromReference(view, kStatusStrip, StatusPicture(level, boxes, moves));
 }
 
 struct StatusCase {
@@ -55,7 +66,7 @@ TEST_P(StatusTextTest, ShowsAtLeastTwoOrFourDigits) {
     view.moves = row.moves;
     view.DrawStats();
     EXPECT_STREQ(view.textBuffer, row.movesText);
-    EXPECT_TRUE(StatusLineShows(view, row.levelText, row.boxesText, row.movesText));
+    EXPECT_EQ(StatusLineDiffers(view, row.levelText, row.boxesText, row.movesText), "");
     EXPECT_EQ(view.shownLevel, row.level);
     EXPECT_EQ(view.shownBoxesNeeded, row.boxes);
     EXPECT_EQ(view.shownMoves, static_cast<int32>(row.moves));
@@ -88,30 +99,36 @@ class StatusEraseTest : public GameTest, public testing::WithParamInterface<Eras
 
 TEST_P(StatusEraseTest, ErasesOnlyFromTheFirstChangedField) {
     const EraseCase& row = GetParam();
-    view.level = 5;
-    view.boxesNeeded = 7;
+    view.level = 1;
+    view.boxesNeeded = 6;
     view.moves = row.moves;
-    view.shownLevel = row.levelChanged ? 4 : 5;
-    view.shownBoxesNeeded = row.boxesChanged ? 8 : 7;
+    view.shownLevel = row.levelChanged ? 2 : 1;
+    view.shownBoxesNeeded = row.boxesChanged ? 7 : 6;
     view.shownMoves = 3;
     view.SetHighColor(kMarker);
     view.FillRect(BRect(0, 400, 400, 420));
 
     view.DrawStats();
 
-    // Pixels between the fields, which no text touches.
-    for (int x : {2, 97, 272, 400}) {
-        const bool erased = x >= row.left;
-        EXPECT_EQ(PixelAt(view, x, 419) == kWhite, erased) << "x " << x;
-        EXPECT_EQ(PixelAt(view, x, 419) == kMarker, !erased) << "x " << x;
+    // The strip as a fresh status line shows it (the reference pictures of the tests of a move
+    // and of Draw), but left of the erased part the marker stays wherever no glyph touches it.
+    QImage expected = ReferencePicture(StatusPicture("01", "06", row.moves == 0 ? "0000" : "0001"));
+    ASSERT_FALSE(expected.isNull());
+    for (int y = 0; y < expected.height(); y++) {
+        for (int x = 0; x < row.left; x++) {
+            if (expected.pixel(x, y) == qRgb(255, 255, 255)) {
+                expected.setPixel(x, y, qRgb(kMarker.red, kMarker.green, kMarker.blue));
+            }
+        }
     }
+    EXPECT_EQ(Compare(ViewImage(view).copy(kStatusStrip), expected).Describe(), "0 pixels differ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Erase, StatusEraseTest,
-                         testing::Values(EraseCase{"LevelChanged", true, false, 12, 0},
+                         testing::Values(EraseCase{"LevelChanged", true, false, 1, 0},
                                          EraseCase{"NoMovesYet", false, false, 0, 0},
-                                         EraseCase{"BoxesChanged", false, true, 12, 95},
-                                         EraseCase{"OnlyMovesChanged", false, false, 12, 270}),
+                                         EraseCase{"BoxesChanged", false, true, 1, 95},
+                                         EraseCase{"OnlyMovesChanged", false, false, 1, 270}),
                          [](const testing::TestParamInfo<EraseCase>& info) {
                              return info.param.name;
                          });
@@ -120,7 +137,7 @@ TEST_F(GameTest, AMoveRepaintsTheStatusLineWithItsCount) {
     view.StartGame();
     view.DoMove('x');
     EXPECT_EQ(view.shownMoves, 1);
-    EXPECT_TRUE(StatusLineShows(view, "Level: 01", "Boxes Needed: 06", "Moves: 0001"));
+    EXPECT_EQ(StatusLineDiffers(view, "Level: 01", "Boxes Needed: 06", "Moves: 0001"), "");
 }
 
 TEST_F(GameTest, RedrawPaintsEveryCellFromTheBoardAndLeavesItAsItWas) {
@@ -141,7 +158,7 @@ TEST_F(GameTest, RedrawPaintsEveryCellFromTheBoardAndLeavesItAsItWas) {
     EXPECT_EQ(PixelAt(view, 90, 10), (rgb_color{200, 160, 160, 255}));  // box on goal
     EXPECT_EQ(PixelAt(view, 10, 30), kWhite);                           // an unknown code
     EXPECT_EQ(PixelAt(view, 399, 399), kWhite);                         // floor outside
-    EXPECT_TRUE(StatusLineShows(view, "Level: 01", "Boxes Needed: 02", "Moves: 0000"));
+    EXPECT_EQ(StatusLineDiffers(view, "Level: 01", "Boxes Needed: 02", "Moves: 0000"), "");
 }
 
 TEST_F(GameTest, RedrawGivesThePlayerFreshGroundWhateverTheMoveCount) {
@@ -161,18 +178,30 @@ TEST_F(GameTest, RedrawGivesThePlayerFreshGroundWhateverTheMoveCount) {
     }
 }
 
-// The leftmost and rightmost columns in rows top..bottom that are not white.
-std::pair<int, int> InkSpan(const BView& view, int top, int bottom) {
-    int left = 401, right = -1;
-    for (int y = top; y <= bottom; y++) {
-        for (int x = 0; x <= 400; x++) {
-            if (!(PixelAt(view, x, y) == kWhite)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
+// "" when the title screen shows its heading, its label and the record's four rows, each where
+// Qt lays it out: the heading from the pen (12, 160), the others centred on x 200; otherwise
+// what differs. Each line is looked for in its own band of rows.
+std::string TitleDiffers(const BView& view, const std::vector<std::string>& rows) {
+    struct Line {
+        std::string text;
+        float size, baseline, top;  // the band runs from `top` to the next line's
+    };
+    std::vector<Line> lines = {{"Kestrolan", 72, 160, 0}, {"Levels completed:", 20, 220, 201}};
+    for (size_t i = 0; i < rows.size(); i++) {
+        const float baseline = 260 + 20 * static_cast<float>(i);
+        lines.push_back({rows[i], 20, baseline, baseline - 19});
     }
-    return {left, right};
+    std::string faults;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const Line& line = lines[i];
+        const float x = i == 0 ? 12 : 200 - LaidOutWidth(line.text.c_str(), 20) / 2;
+        const float bottom = i + 1 < lines.size() ? lines[i + 1].top - 1 : 420;
+        const std::string fault =
+            TextInkDiffers(view, BRect(0, line.top, 400, bottom), line.text.c_str(), line.size,
+                           BPoint(x, line.baseline), {20, 20, 80, 255});
+        if (!fault.empty()) faults += line.text + ": " + fault;
+    }
+    return faults;
 }
 
 TEST_F(GameTest, TheTitleScreenCentresEachLineOnItsOwnWidth) {
@@ -185,17 +214,9 @@ TEST_F(GameTest, TheTitleScreenCentresEachLineOnItsOwnWidth) {
     view.Draw(BRect(0, 0, 10, 10));
 
     EXPECT_EQ(PixelAt(view, 400, 420), kWhite) << "the whole view is painted";
-    const auto heading = InkSpan(view, 100, 165);
-    EXPECT_GE(heading.first, 12);
-    EXPECT_LE(heading.first, 20) << "the heading starts at the pen, x 12";
-    std::vector<std::pair<int, int>> spans;
-    for (int baseline : {220, 260, 280, 300, 320}) {
-        const auto span = InkSpan(view, baseline - 15, baseline);
-        SCOPED_TRACE(baseline);
-        EXPECT_NEAR((span.first + span.second) / 2.0, 200, 1.5);
-        spans.push_back(span);
-    }
-    EXPECT_LT(spans[4].first, spans[2].first) << "wider rows start further left";
+    EXPECT_EQ(TitleDiffers(view, {"1 0 0 0 0 0 0 0 0 10 0", "0 0 0 0 0 0 0 0 0 0 0",
+                                  "0 0 0 0 0 0 0 0 0 0 0", "34 35 36 37 38 39 40 41 42 43 44"}),
+              "");
 }
 
 TEST_F(GameTest, TheTitleScreenListsTheRecordInElevens) {
@@ -203,6 +224,11 @@ TEST_F(GameTest, TheTitleScreenListsTheRecordInElevens) {
     view.levelsCompleted[43] = 255;
     view.Draw(BRect());
     EXPECT_STREQ(view.textBuffer, "34 35 36 37 38 39 40 41 42 43 255");
+    EXPECT_EQ(TitleDiffers(
+                  view, {"1 2 3 4 5 6 7 8 9 10 11", "12 13 14 15 16 17 18 19 20 21 22",
+                         "23 24 25 26 27 28 29 30 31 32 33", "34 35 36 37 38 39 40 41 42 43 255"}),
+              "");
+    EXPECT_EQ(DiffersFromReference(view, QRect(0, 0, 401, 421), "title-1-to-43-then-255"), "");
 }
 
 TEST_F(GameTest, DrawShowsTheBoardDuringAGame) {
@@ -210,7 +236,7 @@ TEST_F(GameTest, DrawShowsTheBoardDuringAGame) {
     view.SetHighColor(kMarker);
     view.FillRect(BRect(0, 400, 400, 420));
     view.Draw(BRect());
-    EXPECT_TRUE(StatusLineShows(view, "Level: 01", "Boxes Needed: 06", "Moves: 0000"));
+    EXPECT_EQ(StatusLineDiffers(view, "Level: 01", "Boxes Needed: 06", "Moves: 0000"), "");
 }
 
 }  // namespace

@@ -98,6 +98,23 @@ TEST_F(QueueTest, AlertHoldsEverythingBackUntilItHasClosed) {
     }
 }
 
+// After the panel no view is drawn in a window that has none to draw, and what waited in its
+// queue must still arrive.
+TEST_F(QueueTest, AMessagePostedDuringAnAlertArrivesInAWindowThatDrawsNothing) {
+    auto* window = new LoggingWindow(log);
+    window->Show();
+    ProcessKitEvents();
+    be_app->SetAlertResponder([&](const BAlert&) {
+        window->PostMessage(Code("wait"));
+        ProcessKitEvents();  // as the panel's own event loop does while it is open
+        EXPECT_TRUE(log.calls.empty());
+        return 0;
+    });
+    (new BAlert("About", "text", "Cool"))->Go();
+    ProcessKitEvents();
+    EXPECT_EQ(log.calls, (Calls{"Message wait"}));
+}
+
 // Without a responder a person answers a real modal message box.
 TEST_F(QueueTest, AlertWithoutResponderAsksThroughAModalMessageBox) {
     ShownWindow();
@@ -206,6 +223,17 @@ TEST_F(QueueTest, CloseBoxAsksTheWindowAndQuitDoesNot) {
         }
         ProcessKitEvents();
     }
+}
+
+// Once a window has quit, what was queued for it and what is posted to it are never handled.
+TEST_F(QueueTest, AWindowThatHasQuitRefusesMessages) {
+    LoggingWindow* window = ShownWindow();
+    window->PostMessage(Code("erly"));
+    window->Quit();
+    EXPECT_EQ(window->PostMessage(Code("late")), B_ERROR);
+    ProcessKitEvents();
+    EXPECT_FALSE(Alive(window));
+    EXPECT_TRUE(log.calls.empty());
 }
 
 // The game's window asks the application to quit from its own QuitRequested, while the

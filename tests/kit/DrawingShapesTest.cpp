@@ -153,17 +153,17 @@ TEST(DrawingShapes, FillEllipseCoversPixelCentresWithinHalfAPixelMore) {
               "...........\n");
 }
 
-TEST(DrawingShapes, TheBoardDiscReachesItsBoundsAndNoFurther) {
-    Canvas canvas(20, 20);
-    canvas.view.FillEllipse(BPoint(9, 9), 7, 7);
-    for (int i = 0; i < 20; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(canvas.Painted(i, 9), 2 <= i && i <= 16) << "middle row";
-        EXPECT_EQ(canvas.Painted(9, i), 2 <= i && i <= 16) << "middle column";
+// The player's discs, radii 3 to 7 about the cell's pixel (9, 9): exactly the pixels whose centre
+// lies within the radius and a half, so that the largest reaches its bounds, columns and rows 2
+// to 16, and no further.
+TEST(DrawingShapes, TheBoardDiscsCoverThePixelCentresWithinTheirRadiusAndAHalf) {
+    for (int radius = 3; radius <= 7; ++radius) {
+        SCOPED_TRACE(radius);
+        Canvas canvas(20, 20);
+        canvas.view.FillEllipse(BPoint(9, 9), radius, radius);
+        canvas.ExpectPainted(
+            [&](int x, int y) { return std::hypot(x - 9, y - 9) <= radius + 0.5; });
     }
-    canvas.ExpectPainted([&](int x, int y) {
-        return 2 <= x && x <= 16 && 2 <= y && y <= 16 && canvas.Painted(x, y);
-    });
 }
 
 TEST(DrawingShapes, FillEllipseIsSymmetricAboutItsCentreAndFillsItsBounds) {

@@ -132,6 +132,38 @@ TEST(DrawingText, DrawingAStringAgainOverItselfChangesNoPixel) {
     }
 }
 
+// The centre of the ink of dark text on white, each pixel weighed by how dark it is.
+QPointF InkCentre(const BView& view) {
+    double weight = 0, x = 0, y = 0;
+    const QImage& image = ViewImage(view);
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const double ink = 255 - PixelAt(view, column, row).red;
+            weight += ink;
+            x += ink * column;
+            y += ink * row;
+        }
+    }
+    return {x / weight, y / weight};
+}
+
+// Large glyphs follow the pen to a fraction of a pixel, so one string drawn at two fractions
+// must land at each: what was rendered for one pen position never stands in for another.
+TEST(DrawingText, OneStringAtTwoPenFractionsLandsAtEach) {
+    const BPoint pens[] = {{12.25f, 160.25f}, {12.75f, 160.75f}, {12.25f, 160.25f}};
+    QPointF centres[3];
+    QImage pictures[3];
+    for (int i = 0; i < 3; ++i) {
+        Page page;
+        page.Write("Kestrolan", 72, pens[i]);
+        centres[i] = InkCentre(page.view);
+        pictures[i] = ViewImage(page.view).copy();
+    }
+    EXPECT_NEAR(centres[1].x() - centres[0].x(), 0.5, 0.1);
+    EXPECT_NEAR(centres[1].y() - centres[0].y(), 0.5, 0.1);
+    EXPECT_TRUE(pictures[2] == pictures[0]) << "drawn again at the first pen";
+}
+
 TEST(DrawingText, ThePenMovesOnByTheStringsWidth) {
     struct Case {
         const char* text;

@@ -1,24 +1,9 @@
 // Reads the game's picture back as cells, from the colours its painters use.
 #include "CellDecoder.h"
 
+#include "CellColours.h"
 #include "ViewImage.h"
 #include "VornView.h"
-
-namespace {
-
-constexpr rgb_color kWhite{255, 255, 255, 255};
-constexpr rgb_color kGoalGrey{230, 230, 230, 255};
-constexpr rgb_color kWallEdge{120, 120, 180, 255};
-constexpr rgb_color kBlack{0, 0, 0, 255};
-constexpr rgb_color kBoxRing{40, 40, 40, 255};
-constexpr rgb_color kBoxCentre{160, 160, 160, 255};
-constexpr rgb_color kGoalBoxEdge{200, 0, 0, 255};
-constexpr rgb_color kGoalBoxRing{200, 40, 40, 255};
-constexpr rgb_color kGoalBoxCentre{200, 160, 160, 255};
-constexpr rgb_color kPlayerCentre{30, 30, 200, 255};
-constexpr rgb_color kPlayerRim{40, 30, 120, 255};
-
-}  // namespace
 
 char ShownCell(const BView& view, int x, int y) {
     const int left = x * kCellSize;
@@ -32,17 +17,28 @@ char ShownCell(const BView& view, int x, int y) {
     const rgb_color middle = at(9, 9);
     if (corner != farCorner) return '?';
 
-    if (middle == kPlayerCentre && at(9, 2) == kPlayerRim && at(16, 9) == kPlayerRim) {
-        if (corner == kWhite && ring == kWhite) return '@';
+    // The five colours from (x0, y0) on in steps of (dx, dy), the last also in the middle: every
+    // ring of a box shows on the diagonal, every disc of the player along the middle row.
+    auto shows = [&](const rgb_color(&colors)[5], int x0, int y0, int dx, int dy) {
+        for (int i = 0; i < 5; i++) {
+            if (!(at(x0 + i * dx, y0 + i * dy) == colors[i])) return false;
+        }
+        return middle == colors[4];
+    };
+    if (shows(kPlayerDiscs, 2, 9, 1, 0) && at(9, 2) == kPlayerDiscs[0] &&
+        at(16, 9) == kPlayerDiscs[0]) {
+        if (corner == kFloorWhite && ring == kFloorWhite) return '@';
         if (corner == kGoalGrey && ring == kGoalGrey) return '+';
         return '?';
     }
-    if (corner == kWallEdge && ring == kBlack && middle == kBlack && at(18, 18) == kBlack)
+    if (corner == kWallEdge && ring == kWallInside && middle == kWallInside &&
+        at(18, 18) == kWallInside) {
         return '#';
-    if (corner == kBlack && ring == kBoxRing && middle == kBoxCentre) return '$';
-    if (corner == kGoalBoxEdge && ring == kGoalBoxRing && middle == kGoalBoxCentre) return '*';
+    }
+    if (shows(kBox, 0, 0, 1, 1)) return '$';
+    if (shows(kBoxOnGoal, 0, 0, 1, 1)) return '*';
     if (ring == corner && middle == corner && at(10, 10) == corner) {
-        if (corner == kWhite) return ' ';
+        if (corner == kFloorWhite) return ' ';
         if (corner == kGoalGrey) return '.';
     }
     return '?';

@@ -1,4 +1,6 @@
-// The game's window under a flood of key presses: every key handled in order, memory flat.
+// The game's window under a flood of key presses: every key handled in order, memory flat. The
+// window is compared with a headless view given the same keys, built from the same game code: this
+// proves the window layer's delivery of keys, and nothing about the rules or the painters.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

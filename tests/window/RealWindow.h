@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "ImageDifference.h"
+
 using namespace std::chrono_literals;
 
 // The game view's size on the screen: the board and the status line under it.
@@ -130,14 +132,6 @@ private:
     struct xcb_connection_t* connection_ = nullptr;
     uint32_t root_ = 0;
 };
-
-// How two images of the same size differ: the number of pixels and the rectangle around them.
-struct ImageDifference {
-    int pixels = 0;
-    int left = 0, top = 0, right = -1, bottom = -1;
-    std::string Describe() const;
-};
-ImageDifference Compare(const QImage& actual, const QImage& expected);
 
 // Where `part` shows, pixel for pixel, within `image`: its top-left corner, the first from the top
 // and then from the left; nothing when it shows nowhere.

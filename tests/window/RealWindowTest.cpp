@@ -1,5 +1,7 @@
 // The real program in a real window under Xvfb: keys and shortcuts typed by xdotool, the screen
-// compared pixel for pixel with a headless view painted through the same keys.
+// compared pixel for pixel with a headless view painted through the same keys. That view runs the
+// same game code, so these tests prove the window layer (keys, menus, what reaches the screen)
+// and nothing about the rules or the painters, which the game's own suites pin.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
