@@ -11,25 +11,7 @@
 
 #include "Application.h"
 
-namespace {
-
-std::optional<std::string> Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void Restore(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        setenv(name, value->c_str(), /*overwrite=*/1);
-    } else {
-        unsetenv(name);
-    }
-}
-
-}  // namespace
-
-ProgramFolder::ProgramFolder()
-    : savedHome_(Variable("HOME")), savedDataHome_(Variable("XDG_DATA_HOME")) {
+ProgramFolder::ProgramFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "kestrolan-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -39,12 +21,10 @@ ProgramFolder::ProgramFolder()
     std::filesystem::create_directory(path_);
     std::filesystem::create_directory(dataHome_);
     be_app->SetExecutablePath((path_ / "kestrolan").c_str());
-    setenv("XDG_DATA_HOME", dataHome_.c_str(), /*overwrite=*/1);
+    SavedVariables::Set("XDG_DATA_HOME", dataHome_.c_str());
 }
 
 ProgramFolder::~ProgramFolder() {
-    Restore("HOME", savedHome_);
-    Restore("XDG_DATA_HOME", savedDataHome_);
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
     for (const std::filesystem::path& folder : {root_, path_, dataHome_}) {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "SavedVariables.h"
 
 class ProgramFolder {
 public:
@@ -27,11 +28,10 @@ public:
     void Write(const std::string& name, const std::string& content) const;
 
 private:
+    SavedVariables variables_{"HOME", "XDG_DATA_HOME"};
     std::filesystem::path root_;
     std::filesystem::path path_;
     std::filesystem::path dataHome_;
-    std::optional<std::string> savedHome_;
-    std::optional<std::string> savedDataHome_;
 };
 
 // The whole content of any file; empty when it does not exist.
