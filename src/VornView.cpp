@@ -385,6 +385,7 @@ void VornView::LoadBuffer() {
     }
     if (!record.problem.empty()) {
         ReportProgressError("read", readFrom, record.problem);
+        // The record beside the program is never written: it stands in the way of no save.
         progressUnreadable = readFrom == progressFile;
     }
     ParseRecord(record.content, levelsCompleted);
