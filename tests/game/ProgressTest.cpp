@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "GameBoard.h"
 #include "PermissionBits.h"
@@ -185,6 +186,21 @@ std::string RecordOf(const std::vector<int>& entries) {
     return record;
 }
 
+// Starts a game as a user whom permission bits bind, lets `atStart` look at it, and completes
+// level 2: what the game said on stderr, or nothing when permission bits cannot be made to bind.
+std::optional<std::string> PlayLevelTwoAsAUser(
+    const std::function<void(const VornView&)>& atStart = nullptr) {
+    PermissionBitsBind bits;
+    if (!bits.Binding()) return std::nullopt;
+    return StderrOf([&] {
+        VornView view(BRect(0, 20, 400, 440));
+        if (atStart) atStart(view);
+        PlaceOnePushLevel(view, 2);
+        view.DoMove('r');
+        EXPECT_EQ(view.level, 3) << "the game plays on";
+    });
+}
+
 fs::path TheDataRecord(const ProgramFolder& folder) {
     return folder.DataRecord();
 }
@@ -210,21 +226,14 @@ TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
     if (!row.programFolderWritable) {
         fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     }
-    std::string said;
-    {
-        PermissionBitsBind bits;
-        if (!bits.Binding()) GTEST_SKIP() << "permission bits cannot be made to bind here";
-        said = StderrOf([&] {
-            VornView view(BRect(0, 20, 400, 440));
-            EXPECT_EQ(RecordOf(std::vector<int>(std::begin(view.levelsCompleted),
-                                                std::end(view.levelsCompleted))),
-                      RecordOf(row.startEntries));
-            PlaceOnePushLevel(view, 2);
-            view.DoMove('r');
-            EXPECT_EQ(view.level, 3) << "the game plays on";
-        });
-    }
+    const std::optional<std::string> played = PlayLevelTwoAsAUser([&](const VornView& view) {
+        EXPECT_EQ(RecordOf(std::vector<int>(std::begin(view.levelsCompleted),
+                                            std::end(view.levelsCompleted))),
+                  RecordOf(row.startEntries));
+    });
     fs::permissions(folder.Path(), fs::perms::owner_all);
+    if (!played) GTEST_SKIP() << "permission bits cannot be made to bind here";
+    const std::string& said = *played;
 
     const fs::path savedTo = row.savedTo ? row.savedTo(folder) : fs::path();
     if (!savedTo.empty()) {
@@ -351,18 +360,10 @@ TEST(ProgressLinkTest, ALinkThatCannotBeWrittenThroughIsLeftAsItIs) {
         if (!row.dangling) {
             fs::permissions(folder.DataHome(), fs::perms::owner_read | fs::perms::owner_exec);
         }
-        std::string said;
-        {
-            PermissionBitsBind bits;
-            if (!bits.Binding()) GTEST_SKIP() << "permission bits cannot be made to bind here";
-            said = StderrOf([&] {
-                VornView view(BRect(0, 20, 400, 440));
-                PlaceOnePushLevel(view, 2);
-                view.DoMove('r');
-                EXPECT_EQ(view.level, 3) << "the game plays on";
-            });
-        }
+        const std::optional<std::string> played = PlayLevelTwoAsAUser();
         fs::permissions(folder.DataHome(), fs::perms::owner_all);
+        if (!played) GTEST_SKIP() << "permission bits cannot be made to bind here";
+        const std::string& said = *played;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), row.sentences) << said;
         EXPECT_NE(said.find(folder.File("Level.data").string() + " (a link to " + target.string()),
                   std::string::npos)
