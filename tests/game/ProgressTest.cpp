@@ -178,14 +178,6 @@ void PrintTo(const PlaceCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-std::string RecordOf(const std::vector<int>& entries) {
-    std::string record;
-    for (int i = 0; i < kLevelCount; i++) {
-        record += std::to_string(i < static_cast<int>(entries.size()) ? entries[i] : 0) + " ";
-    }
-    return record;
-}
-
 // Starts a game as a user whom permission bits bind, lets `atStart` look at it, and completes
 // level 2: what the game said on stderr, or nothing when permission bits cannot be made to bind.
 std::optional<std::string> PlayLevelTwoAsAUser(

@@ -49,8 +49,8 @@ TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
 // SIGXFSZ would end the game on its save, silently, leaving an empty temporary file behind.
 TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRecord) {
     constexpr rlim_t kLimit = 40;
-    std::string oldRecord;  // nothing completed: the title screen is the one without a record
-    for (int i = 0; i < kLevelCount; i++) oldRecord += "0 ";
+    // Nothing completed: the title screen is the one without a record.
+    const std::string oldRecord = RecordOf({});
     RealGame game(Expected(), {[&](const fs::path& program) {
                                    std::ofstream(program / "Level.data") << oldRecord;
                                },
