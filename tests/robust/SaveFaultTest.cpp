@@ -340,8 +340,9 @@ void CompleteTwoLevels(VornView& view) {
 }
 
 TEST_P(ObstacleTest, TheGamePlaysOnTheRecordLosesNothingAndEachFailureIsSaid) {
-    const auto& [obstacle, arrival] = GetParam();
-    const bool afterStart = arrival == Arrival::AfterStart;
+    // Named, not bound: a lambda below captures it.
+    const Obstacle& obstacle = std::get<0>(GetParam());
+    const bool afterStart = std::get<1>(GetParam()) == Arrival::AfterStart;
     const std::string oldRecord = RecordOf(kOldEntries);
     folder.Write("Level.data", oldRecord);
     if (!afterStart && !obstacle.place(folder))
