@@ -21,7 +21,8 @@ public:
     // Becomes be_app. Without a display to show windows on (no X or Wayland display named and
     // no other platform chosen through QT_QPA_PLATFORM, none of those named that can be reached,
     // or no Qt plugin for the one reached) it says so on stderr in one sentence and ends the
-    // process with status 1.
+    // process with status 1. It ignores SIGXFSZ, so that a write beyond the process's limit on
+    // file sizes fails with EFBIG instead of ending the process.
     explicit BApplication(const char* signature);
     ~BApplication() override;
 

@@ -60,6 +60,11 @@ void PlaceBoard(VornView& view, const std::vector<std::string>& rows) {
     view.inGame = true;
 }
 
+void PlaceOnePushLevel(VornView& view, int number) {
+    PlaceBoard(view, {"#####", "#@$.#", "#####"});
+    view.level = static_cast<uint8>(number);
+}
+
 std::vector<std::string> BoardRows(const VornView& view, int width, int height) {
     std::vector<std::string> rows;
     for (int y = 0; y < height; y++) {
@@ -130,6 +135,14 @@ std::string StderrOf(const std::function<void()>& action) {
         said.append(chunk, static_cast<size_t>(got));
     close(ends[0]);
     return said;
+}
+
+std::string RecordOf(const std::vector<int>& entries) {
+    std::string record;
+    for (int i = 0; i < kLevelCount; i++) {
+        record += std::to_string(i < static_cast<int>(entries.size()) ? entries[i] : 0) + " ";
+    }
+    return record;
 }
 
 std::vector<std::string> ShippedSolutions() {

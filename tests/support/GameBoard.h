@@ -17,12 +17,19 @@
 // snapshot, the goal list, the player and the counters as a level load would, and starts play.
 void PlaceBoard(VornView& view, const std::vector<std::string>& rows);
 
+// A one-push level in play as level `number` (1 <= number <= 44): the box left of its goal,
+// the player left of the box, so that DoMove('r') completes it.
+void PlaceOnePushLevel(VornView& view, int number);
+
 // The top-left `width` x `height` cells in the same notation, goals taken from the goal list.
 // A goal cell left holding floor, which the rules never allow, reads as '!'.
 std::vector<std::string> BoardRows(const VornView& view, int width, int height);
 
 // The number of the view's goals that hold no box, counted from the board.
 int FreeGoals(const VornView& view);
+
+// The progress record that SaveBuffer writes for `entries` (level 1 first), the rest 0.
+std::string RecordOf(const std::vector<int>& entries);
 
 // The shipped solutions, one line of moves (u, d, l, r) per level, level 1 first.
 std::vector<std::string> ShippedSolutions();

@@ -47,7 +47,7 @@ Seen Play(const std::vector<std::string>& locale) {
     ProgramFolder folder;  // for the headless view, which keeps its progress apart
     VornView expected{BRect(0, 20, 400, 440)};
     expected.Draw(expected.Bounds());
-    RealGame game(ViewImage(expected).copy(), locale);
+    RealGame game(ViewImage(expected).copy(), {.environment = locale});
     Seen seen;
     seen.title = game.WaitForView(ViewImage(expected));
 

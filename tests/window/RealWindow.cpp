@@ -2,7 +2,9 @@
 #include "RealWindow.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -19,6 +21,8 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "ProgramFolder.h"
 
 extern char** environ;
 
@@ -67,10 +71,18 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::optional<ChildUser> UserBoundByPermissions() {
+    if (geteuid() != 0) return ChildUser{geteuid(), getegid()};
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
+    return ChildUser{nobody->pw_uid, nobody->pw_gid};
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& folder, const std::filesystem::path& output,
-                           int passedFd, const std::filesystem::path& errors) {
+                           int passedFd, const std::filesystem::path& errors, rlim_t fileSizeLimit,
+                           const std::optional<ChildUser>& user) {
     // Everything the child needs is made ready here: between fork and exec it may only make
     // system calls, as other threads of this process may hold the allocator's locks.
     std::vector<std::string> argumentStrings{program};
@@ -89,12 +101,24 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (input < 0 || out < 0 || error < 0)
         throw std::runtime_error("cannot open the child's files");
     const pid_t parent = getpid();
+    rlimit fileSizes{};
+    getrlimit(RLIMIT_FSIZE, &fileSizes);
+    fileSizes.rlim_cur = std::min(fileSizeLimit, fileSizes.rlim_max);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    const bool otherUser = user && user->uid != geteuid();
 
     pid_ = fork();
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
+        if (otherUser &&
+            (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+            _exit(127);
+        }
         if (chdir(folderName.c_str()) != 0) _exit(127);
+        sigaction(SIGXFSZ, &byDefault, nullptr);
+        setrlimit(RLIMIT_FSIZE, &fileSizes);
         dup2(input, 0);
         dup2(out, 1);
         dup2(error, 2);
@@ -161,8 +185,8 @@ std::vector<std::string> CleanEnvironment() {
         const std::string name = variable.substr(0, variable.find('='));
         if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "WAYLAND_SOCKET" ||
             name == "XAUTHORITY" || name == "XDG_RUNTIME_DIR" || name == "XDG_SESSION_TYPE" ||
-            name.starts_with("QT_") || name == "LANG" || name == "LANGUAGE" ||
-            name.starts_with("LC_") || name == "LOCPATH") {
+            name == "XDG_DATA_HOME" || name.starts_with("QT_") || name == "LANG" ||
+            name == "LANGUAGE" || name.starts_with("LC_") || name == "LOCPATH") {
             continue;
         }
         kept.push_back(variable);
@@ -200,7 +224,7 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient 
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0 ||
             (got = read(ends[0], chunk, sizeof chunk)) <= 0) {
             close(ends[0]);
-            throw std::runtime_error("Xvfb did not start: " + ReadWhole(logFile));
+            throw std::runtime_error("Xvfb did not start: " + ReadWholeFile(logFile));
         }
         number.append(chunk, static_cast<size_t>(got));
     }
@@ -416,7 +440,7 @@ QImage HeadlessCompositor::Screenshot() const {
     return {};
 }
 
-RealGame::RealGame(const QImage& titleScreen, const std::vector<std::string>& extraEnvironment)
+RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
     : root_("kestrolan-window"), display_(root_.Path() / "xvfb.log") {
     std::filesystem::create_directory(ProgramFolder());
     std::filesystem::create_directory(StartFolder());
@@ -425,13 +449,32 @@ RealGame::RealGame(const QImage& titleScreen, const std::vector<std::string>& ex
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     const std::filesystem::path program = ProgramFolder() / "kestrolan";
     std::filesystem::copy_file(KESTROLAN_PROGRAM, program);
+    std::filesystem::create_directory(DataFolder());
+    if (start.prepare) start.prepare(ProgramFolder());
+    if (start.user) {
+        namespace fs = std::filesystem;
+        // The user reaches everything through the fresh folder, and owns its own folders.
+        fs::permissions(root_.Path(), fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add);
+        for (const fs::path& own : {runtime, DataFolder()}) {
+            if (chown(own.c_str(), start.user->uid, start.user->gid) != 0) {
+                throw std::runtime_error("cannot give " + own.string() + " to the user");
+            }
+        }
+        fs::permissions(ProgramFolder(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
 
     std::vector<std::string> environment = CleanEnvironment();
     environment.push_back("DISPLAY=" + display_.Name());
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // Never the real user's data folder.
+    environment.push_back("XDG_DATA_HOME=" + DataFolder().string());
+    environment.insert(environment.end(), start.environment.begin(), start.environment.end());
     program_.emplace(program.string(), std::vector<std::string>{}, environment, StartFolder(),
-                     root_.Path() / "output.txt");
+                     root_.Path() / "output.txt", -1, std::filesystem::path(), start.fileSizeLimit,
+                     start.user);
 
     if (!WaitFor([this] {
             for (const TopLevel& window : display_.TopLevels()) {
@@ -472,7 +515,13 @@ RealGame::RealGame(const QImage& titleScreen, const std::vector<std::string>& ex
     }
 }
 
-RealGame::~RealGame() = default;
+RealGame::~RealGame() {
+    program_.reset();
+    // So that the fresh folder can be removed with everything in it.
+    std::error_code ignored;
+    std::filesystem::permissions(ProgramFolder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+}
 
 TopLevel RealGame::MainWindow() const {
     for (const TopLevel& window : display_.TopLevels()) {
@@ -511,5 +560,5 @@ std::string RealGame::WaitForView(const QImage& expected, std::chrono::milliseco
 }
 
 std::string RealGame::Output() const {
-    return ReadWhole(root_.Path() / "output.txt");
+    return ReadWholeFile(root_.Path() / "output.txt");
 }

@@ -2,12 +2,14 @@
 // folder, keys typed by xdotool, and the screen read back over the X connection.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <QImage>
 #include <QPoint>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -49,6 +51,16 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout = 10s) {
 // The whole content of a file; empty when it cannot be read.
 std::string ReadWhole(const std::filesystem::path& file);
 
+// A user that a child process runs as.
+struct ChildUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+// A user whom permission bits bind: this process's own, unless it is root, whose rights pass
+// them by; then "nobody". Nothing when there is no such user.
+std::optional<ChildUser> UserBoundByPermissions();
+
 // A child process, killed and reaped on destruction if it still runs; it is also killed when
 // the test process dies, so that a crashed suite leaves nothing running.
 class ChildProcess {
@@ -56,11 +68,15 @@ public:
     // Starts `program` (a path) with `arguments` and exactly `environment` in `folder`, its
     // standard output and error going to `output` (a file path; empty for /dev/null), or its
     // standard error to `errors` when that is given. When `passedFd` >= 0, the child gets it as
-    // its descriptor 3.
+    // its descriptor 3. It starts as from a shell, with SIGXFSZ at its default whatever this
+    // process does with it, and with `fileSizeLimit` as its limit on the size of the files it
+    // writes (RLIMIT_FSIZE). Given a `user` other than this process's, it runs as that user
+    // (which needs root).
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::filesystem::path& folder,
                  const std::filesystem::path& output, int passedFd = -1,
-                 const std::filesystem::path& errors = {});
+                 const std::filesystem::path& errors = {}, rlim_t fileSizeLimit = RLIM_INFINITY,
+                 const std::optional<ChildUser>& user = std::nullopt);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -80,8 +96,8 @@ private:
 // The full path of `name` found along PATH; empty when it is not there.
 std::string FindProgram(const std::string& name);
 
-// The environment of the test process without anything that chooses a display or a locale, or
-// tunes Qt.
+// The environment of the test process without anything that chooses a display or a locale,
+// tunes Qt or names the user's data folder.
 std::vector<std::string> CleanEnvironment();
 
 // A top-level X window that is mapped, as seen from the root window.
@@ -157,12 +173,24 @@ private:
     std::optional<ChildProcess> compositor_;
 };
 
+// What a test changes about how the real program starts.
+struct ProgramStart {
+    // Puts files into the program's folder before the program starts.
+    std::function<void(const std::filesystem::path& programFolder)> prepare = {};
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    // Runs the program as this user, in a program folder that it cannot write, as an installed
+    // copy runs; its data folder is then the user's own.
+    std::optional<ChildUser> user = std::nullopt;
+    // Added to the program's environment.
+    std::vector<std::string> environment = {};
+};
+
 // The real program, copied into a fresh folder and started from another one on its own display.
 class RealGame {
 public:
     // The whole title screen (kViewWidth x kViewHeight) as the game must show it right after
-    // starting; the view is found on the screen by it. `environment` is added to the program's.
-    explicit RealGame(const QImage& titleScreen, const std::vector<std::string>& environment = {});
+    // starting; the view is found on the screen by it.
+    explicit RealGame(const QImage& titleScreen, const ProgramStart& start = {});
     ~RealGame();
     RealGame(const RealGame&) = delete;
     RealGame& operator=(const RealGame&) = delete;
@@ -194,6 +222,8 @@ public:
     // The folder holding the program, and the working directory it was started from.
     std::filesystem::path ProgramFolder() const { return root_.Path() / "program"; }
     std::filesystem::path StartFolder() const { return root_.Path() / "elsewhere"; }
+    // The user's data folder ($XDG_DATA_HOME) that the program is given.
+    std::filesystem::path DataFolder() const { return root_.Path() / "data"; }
     // What the program wrote to its standard output and error.
     std::string Output() const;
 
