@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <climits>
+#include <csignal>
 
 #include "Window.h"
 #include "qt/DisplayCheck.h"
@@ -49,6 +50,9 @@ public:
 
 BApplication::BApplication(const char* signature)
     : core_(std::make_unique<ApplicationCore>(signature)) {
+    // Under a limit on file sizes a write then fails with EFBIG, which the program can report,
+    // instead of ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     ExitUnlessDisplayAvailable(core_->programName.c_str());
     be_app = this;
     core_->qt = std::make_unique<QApplication>(core_->argumentCount, core_->arguments);

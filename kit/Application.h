@@ -20,7 +20,8 @@ class BApplication : public BLooper {
 public:
     // Becomes be_app. Without a display to show windows on (no X or Wayland display, and no
     // platform chosen through QT_QPA_PLATFORM) it says so on stderr in one sentence and ends the
-    // process with status 1.
+    // process with status 1. It ignores SIGXFSZ, so that a write beyond the process's limit on
+    // file sizes fails with EFBIG instead of ending the process.
     explicit BApplication(const char* signature);
     ~BApplication() override;
 

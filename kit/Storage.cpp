@@ -1,8 +1,10 @@
 // Paths and entries: lexical folding of absolute paths, parents and leaves, links resolved on
-// request.
+// request; the user's folders.
 #include "Storage.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -81,4 +83,27 @@ status_t BEntry::GetPath(BPath* path) const {
 bool BEntry::Exists() const {
     struct stat info;
     return status_ == B_OK && lstat(path_.c_str(), &info) == 0;
+}
+
+status_t find_directory(directory_which which, BPath* path) {
+    if (path == nullptr || which != B_USER_DATA_DIRECTORY) return B_BAD_VALUE;
+    // A relative path would depend on the working directory: it counts as unset.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') return path->SetTo(dataHome);
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
+        home = variable;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty() || home[0] != '/') {
+        path->SetTo(nullptr);
+        return B_ERROR;
+    }
+    return path->SetTo((home + "/.local/share").c_str());
 }

@@ -1,4 +1,5 @@
-// Names of files and folders: references to entries, entries and their paths.
+// Names of files and folders: references to entries, entries and their paths, and where the
+// user's own files belong.
 #pragma once
 
 #include <string>
@@ -43,3 +44,14 @@ private:
     std::string path_;
     status_t status_;
 };
+
+// The folders that the system sets aside for each user.
+enum directory_which {
+    // Data that programs keep for the user: $XDG_DATA_HOME when it is an absolute path, else
+    // .local/share in the user's home ($HOME, or the home that the user database gives).
+    B_USER_DATA_DIRECTORY,
+};
+
+// Puts the folder's path into `path`, whether or not the folder exists yet; B_ERROR when the
+// user has no home to put it in.
+status_t find_directory(directory_which which, BPath* path);

@@ -2,10 +2,14 @@
 #include "VornView.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -17,8 +21,12 @@
 namespace {
 
 constexpr const char* kProgressFile = "Level.data";
+// An installed copy keeps the progress file in a folder of this name in the user's data folder.
+constexpr const char* kDataFolderName = "kestrolan";
 // Written beside the progress file and renamed over it, so that the record is never torn.
-constexpr const char* kProgressTempFile = "Level.data.new";
+constexpr const char* kTemporarySuffix = ".new";
+// A record is under 200 bytes; what lies beyond this much is never read anyway.
+constexpr size_t kMostRead = 64 * 1024;
 
 // The step of a direction character; false for a character that is not a direction.
 bool StepOf(char direction, int& dx, int& dy) {
@@ -42,16 +50,84 @@ bool StepOf(char direction, int& dx, int& dy) {
     }
 }
 
-// The progress file's full name, for messages to the user.
-std::string ProgressFilePath() {
-    char folder[4096];
-    if (getcwd(folder, sizeof folder) == nullptr) return kProgressFile;
-    return std::string(folder) + "/" + kProgressFile;
+// The progress file as the user finds it, for messages: its full path, and where it points
+// when it is a symbolic link.
+std::string Described(const std::string& file) {
+    std::string shown = file;
+    char text[4096];
+    if (file[0] != '/' && getcwd(text, sizeof text) != nullptr) shown = text + ("/" + file);
+    const ssize_t length = readlink(file.c_str(), text, sizeof text - 1);
+    if (length > 0) shown += " (a link to " + std::string(text, static_cast<size_t>(length)) + ")";
+    return shown;
 }
 
-void ReportProgressError(const char* what, int error) {
+void ReportProgressError(const char* what, const std::string& file, const std::string& why) {
     std::fprintf(stderr, "Kestrolan: could not %s the progress file %s: %s.\n", what,
-                 ProgressFilePath().c_str(), std::strerror(error));
+                 Described(file).c_str(), why.c_str());
+}
+
+// What reading a progress file found: its content, no file at all, or why it cannot be read.
+struct RecordOnDisk {
+    bool missing = false;
+    std::string problem;  // empty when the file was read or is missing
+    std::string content;
+};
+
+// Reads `file` without ever waiting on it: anything but a regular file (a FIFO, a device, a
+// socket, a folder) is refused before it is opened, and counts as unreadable.
+RecordOnDisk ReadRecord(const std::string& file) {
+    RecordOnDisk record;
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) {
+        const int error = errno;
+        // A link to nothing is not a missing record: what it points to may come back.
+        struct stat link {};
+        record.missing = (error == ENOENT || error == ENOTDIR) && lstat(file.c_str(), &link) != 0;
+        if (!record.missing) record.problem = std::strerror(error);
+        return record;
+    }
+    constexpr const char* kNotRegular = "it is not a regular file";
+    if (!S_ISREG(info.st_mode)) {
+        record.problem = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotRegular;
+        return record;
+    }
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        record.problem = std::strerror(errno);
+        return record;
+    }
+    // It may have been replaced by something else since it was looked at.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) record.problem = kNotRegular;
+    char chunk[512];
+    while (record.problem.empty() && record.content.size() < kMostRead) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno != EINTR) record.problem = std::strerror(errno);
+        if (got == 0) break;
+        if (got > 0) record.content.append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    return record;
+}
+
+// An entry without a number of its own is 0, not completed; a number keeps its low byte.
+void ParseRecord(const std::string& content, uint8 (&entries)[kLevelCount]) {
+    std::istringstream numbers(content);
+    for (uint8& entry : entries) {
+        int value = 0;
+        entry = (numbers >> value) ? static_cast<uint8>(value) : 0;
+    }
+}
+
+// Makes `folder` (an absolute path) and every folder missing above it, each with `mode`.
+// Returns 0, or the errno of the failure.
+int MakeFolders(const std::string& folder, mode_t mode) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        if (mkdir(folder.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) return errno;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 // Writes `content` to `fd` whole; false with errno set when the system refuses part of it.
@@ -69,42 +145,42 @@ bool WriteAll(int fd, const char* content, size_t length) {
 }
 
 // Replaces the progress file by `content` in one step: a crash or a full disk at any point
-// leaves either the old record or the new one. Returns 0, or the errno of the failure.
-int ReplaceProgressFile(const char* content, size_t length) {
-    unlink(kProgressTempFile);
+// leaves either the old record or the new one. A symbolic link stays as it is, and the file it
+// points to is replaced in its own folder. Returns 0, or the errno of the failure.
+int ReplaceProgressFile(const std::string& file, const char* content, size_t length) {
+    std::string target = file;
+    struct stat info {};
+    if (lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(file.c_str(), resolved) == nullptr) return errno;
+        target = resolved;
+    }
+    const std::string temporary = target + kTemporarySuffix;
+    unlink(temporary.c_str());
     const int fd =
-        open(kProgressTempFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (fd < 0) return errno;
     if (!WriteAll(fd, content, length) || fsync(fd) != 0) {
         const int error = errno;
         close(fd);
-        unlink(kProgressTempFile);
+        unlink(temporary.c_str());
         return error;
     }
-    if (close(fd) != 0 || rename(kProgressTempFile, kProgressFile) != 0) {
+    if (close(fd) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        unlink(kProgressTempFile);
+        unlink(temporary.c_str());
         return error;
     }
     // Make the rename itself durable; the record is whole either way.
-    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
+    const size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : target.substr(0, std::max<size_t>(slash, 1));
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
     }
     return 0;
-}
-
-// 0 when the progress file is missing or can be read, else why it cannot be: such a file holds
-// progress that the game never saw, and replacing it would lose that.
-int ProgressFileUnreadable() {
-    FILE* file = std::fopen(kProgressFile, "rb");
-    if (file == nullptr) return errno == ENOENT ? 0 : errno;
-    char first;
-    std::fread(&first, 1, 1, file);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    return error;
 }
 
 }  // namespace
@@ -289,50 +365,61 @@ void VornView::LoadBuffer() {
     // Without the program's folder the working directory stays what it was.
     if (path.Path() != nullptr) (void)chdir(path.Path());
 
-    // A record is under 200 bytes; what lies beyond this much is never read anyway.
-    constexpr size_t kMostRead = 64 * 1024;
-    std::string content;
-    if (FILE* file = std::fopen(kProgressFile, "rb")) {
-        char chunk[512];
-        size_t got;
-        while (content.size() < kMostRead && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            content.append(chunk, got);
-        }
-        progressUnreadable = std::ferror(file);
-        if (progressUnreadable) ReportProgressError("read", errno);
-        std::fclose(file);
-    } else if (errno != ENOENT) {
-        progressUnreadable = true;
-        ReportProgressError("read", errno);
+    // Beside the program while the player may write there, as in an unpacked or built copy; an
+    // installed copy keeps it in the user's data folder. Decided once, for the read and every
+    // save. AT_EACCESS asks with the rights the game writes with.
+    progressFile = kProgressFile;
+    BPath dataFolder;
+    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0 &&
+        find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
+        progressFile = std::string(dataFolder.Path()) + "/" + kDataFolderName + "/" + kProgressFile;
     }
 
-    // An entry without a number of its own stays 0, not completed; a number keeps its low byte.
-    std::istringstream numbers(content);
-    for (uint8& entry : levelsCompleted) {
-        int value = 0;
-        entry = (numbers >> value) ? static_cast<uint8>(value) : 0;
+    std::string readFrom = progressFile;
+    RecordOnDisk record = ReadRecord(readFrom);
+    // Until an installed copy first saves, a record beside the program is where the player
+    // stands; it is only ever read.
+    if (record.missing && readFrom != kProgressFile) {
+        readFrom = kProgressFile;
+        record = ReadRecord(readFrom);
     }
+    if (!record.problem.empty()) {
+        ReportProgressError("read", readFrom, record.problem);
+        // The record beside the program is never written: it stands in the way of no save.
+        progressUnreadable = readFrom == progressFile;
+    }
+    ParseRecord(record.content, levelsCompleted);
 }
 
 void VornView::SaveBuffer() {
-    const int unreadable = ProgressFileUnreadable();
-    if (progressUnreadable || unreadable != 0) {
-        const std::string why = unreadable != 0
-                                    ? std::string(" (") + std::strerror(unreadable) + ")"
-                                    : std::string(" when the game started");
+    const RecordOnDisk onDisk = ReadRecord(progressFile);
+    if (progressUnreadable || !onDisk.problem.empty()) {
+        const std::string why = !onDisk.problem.empty() ? " (" + onDisk.problem + ")"
+                                                        : std::string(" when the game started");
         std::fprintf(stderr,
                      "Kestrolan: the progress file %s could not be read%s, so it is kept as it is "
                      "and this completion is not saved.\n",
-                     ProgressFilePath().c_str(), why.c_str());
+                     Described(progressFile).c_str(), why.c_str());
         return;
     }
+    // Another copy of the game may have saved since this one started: keep what it recorded.
+    uint8 recorded[kLevelCount];
+    ParseRecord(onDisk.content, recorded);
+    for (int i = 0; i < kLevelCount; i++) {
+        if (levelsCompleted[i] == 0) levelsCompleted[i] = recorded[i];
+    }
+
     char content[kLevelCount * 4 + 1];
     size_t length = 0;
     for (const uint8 entry : levelsCompleted) {
         length += static_cast<size_t>(
             std::snprintf(content + length, sizeof content - length, "%u ", entry));
     }
-    if (const int error = ReplaceProgressFile(content, length)) ReportProgressError("write", error);
+    // The user's data folder may not have the game's folder yet, nor be there at all.
+    const size_t slash = progressFile.rfind('/');
+    int error = slash == std::string::npos ? 0 : MakeFolders(progressFile.substr(0, slash), 0700);
+    if (error == 0) error = ReplaceProgressFile(progressFile, content, length);
+    if (error != 0) ReportProgressError("write", progressFile, std::strerror(error));
 }
 
 void VornView::SaveState() {

@@ -1,6 +1,8 @@
 // The game view: the whole game state, the rules of play, the progress file, painting and keys.
 #pragma once
 
+#include <string>
+
 #include "View.h"
 #include "VornLevels.h"
 
@@ -55,7 +57,9 @@ public:
     void NextLevel();
     void PreviousLevel();
 
-    // The progress file "Level.data" in the program's folder.
+    // The progress file "Level.data": in the program's folder when the player may write there,
+    // else in the user's data folder. Saving keeps what the file records besides this game's
+    // progress, and never replaces a file that cannot be read.
     void LoadBuffer();
     void SaveBuffer();
 
@@ -96,6 +100,9 @@ public:
     uint32 moves;
 
 private:
+    // The progress file, chosen once at start-up: its bare name in the working directory, or
+    // its path in the user's data folder.
+    std::string progressFile;
     // Set when the progress file was there at start-up but could not be read: it holds progress
     // that this game never saw, so saving must not replace it.
     bool progressUnreadable = false;

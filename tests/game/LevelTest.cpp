@@ -141,12 +141,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, LevelStepTest,
                              return info.param.name;
                          });
 
-// A one-push level: the box left of its goal, the player left of the box.
-void PlaceOnePushLevel(VornView& view, int number) {
-    PlaceBoard(view, {"#####", "#@$.#", "#####"});
-    view.level = static_cast<uint8>(number);
-}
-
 TEST_F(GameTest, CompletingALevelRecordsItAndLoadsTheNext) {
     view.levelsCompleted[0] = 1;
     PlaceOnePushLevel(view, 7);

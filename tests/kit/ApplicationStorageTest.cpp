@@ -1,4 +1,6 @@
-// Paths and entries, the running program's file, and how the application starts without a display.
+// Paths and entries, the user's folders, the running program's file, and how the application
+// starts without a display.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <fstream>
 
 #include "ApplicationTestSupport.h"
+#include "SavedVariables.h"
 #include "Storage.h"
 
 namespace {
@@ -79,6 +82,32 @@ TEST(StorageEntry, NamesTheLinkItselfUnlessAskedToTraverse) {
     EXPECT_NE(BEntry(&missing, true).InitCheck(), B_OK);
     EXPECT_EQ(BEntry(nullptr).InitCheck(), B_BAD_VALUE);
     std::filesystem::remove_all(folder);
+}
+
+TEST(StorageFolders, TheUsersDataFolderFollowsTheEnvironment) {
+    const std::string passwdHome = getpwuid(getuid())->pw_dir;
+    const struct {
+        const char* dataHome;  // null: unset
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/srv/data", "/home/player", "/srv/data"},
+        {"relative/data", "/home/player", "/home/player/.local/share"},
+        {"", "/home/player", "/home/player/.local/share"},
+        {nullptr, "/home/player", "/home/player/.local/share"},
+        {nullptr, nullptr, passwdHome + "/.local/share"},
+        {nullptr, "", passwdHome + "/.local/share"},
+    };
+    const SavedVariables saved{"XDG_DATA_HOME", "HOME"};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << (row.dataHome ? row.dataHome : "(unset)") << ", HOME "
+                                        << (row.home ? row.home : "(unset)"));
+        SavedVariables::Set("XDG_DATA_HOME", row.dataHome);
+        SavedVariables::Set("HOME", row.home);
+        BPath folder;
+        ASSERT_EQ(find_directory(B_USER_DATA_DIRECTORY, &folder), B_OK);
+        EXPECT_EQ(std::string(folder.Path()), row.expected);
+    }
 }
 
 TEST(ApplicationInfo, NamesTheRunningProgramOrTheOneSetForTests) {

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
-#include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/fs.h>
 #include <linux/seccomp.h>
@@ -15,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include <functional>
 
 #include "GameBoard.h"
+#include "PermissionBits.h"
 
 // Through every fault the record on disk is the old one or the new one, and the game plays on.
 namespace {
@@ -67,17 +66,18 @@ protected:
     bool TemporaryFileLeft() const { return fs::exists(folder.File("Level.data.new")); }
 };
 
-// A child saves the two records by turns as fast as it can and is killed at a point that moves
-// through its loop from one try to the next; the record on disk is then always one of the two
-// whole, and a fresh game reads it.
+// From the old record, a child saves the new one over and over as fast as it can and is killed at
+// a point that moves through its loop from one try to the next; the record on disk is then
+// always one of the two whole, and a fresh game reads it.
 TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     constexpr int kKills = 200;
     constexpr int kLongestDelayMicroseconds = 4000;
-    SaveOld();
     const std::string records[2] = {RecordOf(kOldEntries), RecordOf(kNewEntries)};
     int seen[2] = {0, 0};
     int temporaryLeft = 0;
     for (int attempt = 0; attempt < kKills; attempt++) {
+        // Saving keeps every level that the record holds: the old one comes back only this way.
+        folder.Write("Level.data", records[0]);
         int started[2];
         ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
@@ -85,8 +85,8 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
         if (child == 0) {
             close(started[0]);
             (void)!write(started[1], "x", 1);
-            for (int turn = 1;; turn ^= 1) {
-                SetEntries(view, turn ? kNewEntries : kOldEntries);
+            for (;;) {
+                SetEntries(view, kNewEntries);
                 view.SaveBuffer();
             }
         }
@@ -129,7 +129,6 @@ TEST_F(SaveFaultTest, AWriteCutShortAtAnyLengthLeavesTheOldRecord) {
     const std::string newRecord = RecordOf(kNewEntries);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     for (const bool oldOnDisk : {true, false}) {
         for (size_t limit = 0; limit <= newRecord.size(); limit++) {
             SCOPED_TRACE(testing::Message() << "limit " << limit << (oldOnDisk ? "" : ", no old"));
@@ -161,7 +160,41 @@ TEST_F(SaveFaultTest, AWriteCutShortAtAnyLengthLeavesTheOldRecord) {
             EXPECT_FALSE(TemporaryFileLeft());
         }
     }
-    std::signal(SIGXFSZ, previousHandler);
+}
+
+// With stderr in a file the limit applies to the sentence too: it may be cut short or lost, but
+// the game goes on, and so does the record.
+TEST_F(SaveFaultTest, UnderTheLimitAStderrFileLosesAtMostTheSentence) {
+    constexpr rlim_t kLimit = 20;
+    SaveOld();
+    SetEntries(view, kNewEntries);
+    const fs::path errors = folder.DataHome() / "stderr.txt";
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit tight = previous;
+    tight.rlim_cur = kLimit;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    view.SaveBuffer();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(kOldEntries));
+    EXPECT_FALSE(TemporaryFileLeft());
+    const std::string said = ReadWholeFile(errors);
+    const std::string sentence = "Kestrolan: could not write the progress file " +
+                                 folder.File("Level.data").string() + ": " + std::strerror(EFBIG) +
+                                 ".\n";
+    EXPECT_LE(said.size(), kLimit);
+    EXPECT_EQ(said, sentence.substr(0, said.size()));
+    view.SaveBuffer();
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(kNewEntries)) << "the game saves again";
 }
 
 #if defined(__x86_64__)
@@ -262,40 +295,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "Rename", {kPlainRename, __NR_renameat, __NR_renameat2}, false, EROFS}),
     [](const testing::TestParamInfo<StepFault>& info) { return info.param.name; });
 
-// While alive, permission bits bind this thread even when it runs as root: the capabilities
-// that let root pass them by are dropped from its effective set, and raised again afterwards.
-// Capabilities belong to each thread, and the game saves on the thread that tests run on.
-class PermissionBitsBind {
-public:
-    PermissionBitsBind() {
-        if (geteuid() != 0) {
-            binding_ = true;
-            return;
-        }
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2];
-        std::memcpy(lowered, saved_, sizeof lowered);
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-            lowered[capability / 32].effective &= ~(1u << (capability % 32));
-        }
-        binding_ = syscall(SYS_capset, &header_, lowered) == 0;
-        dropped_ = binding_;
-    }
-    ~PermissionBitsBind() {
-        if (dropped_) syscall(SYS_capset, &header_, saved_);
-    }
-    PermissionBitsBind(const PermissionBitsBind&) = delete;
-    PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
-
-    bool Binding() const { return binding_; }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool binding_ = false;
-    bool dropped_ = false;
-};
-
 // Sets or clears the file's immutable flag; false where the file system or the process cannot.
 bool SetImmutable(const fs::path& file, bool immutable) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -314,15 +313,28 @@ struct Obstacle {
     std::function<bool(const ProgramFolder&)> place;
     std::function<void(const ProgramFolder&)> remove;
     bool needsPermissionBits;
-    // One for each save, and one more at start-up when the record cannot be read.
-    int sentences;
+    // When it is there before the game starts: one for each save that it stops, and one more at
+    // start-up when the record cannot be read. Put in place once the game has read the record,
+    // it stops both saves, and each says so.
+    int sentencesFromStart;
 };
 
 void PrintTo(const Obstacle& obstacle, std::ostream* out) {
     *out << obstacle.name;
 }
 
-class ObstacleTest : public testing::TestWithParam<Obstacle> {
+// Whether the obstacle is there when the game starts, or comes between its start and its saves.
+enum class Arrival { BeforeStart, AfterStart };
+
+const char* NameOf(Arrival arrival) {
+    return arrival == Arrival::AfterStart ? "AfterStart" : "BeforeStart";
+}
+
+void PrintTo(Arrival arrival, std::ostream* out) {
+    *out << NameOf(arrival);
+}
+
+class ObstacleTest : public testing::TestWithParam<std::tuple<Obstacle, Arrival>> {
 protected:
     ProgramFolder folder;
     AlertRecorder alerts;
@@ -330,18 +342,20 @@ protected:
 
 // A level completed twice in a row, from a board where one push fills the only goal.
 void CompleteTwoLevels(VornView& view) {
-    view.StartGame();
     for (int level = 1; level <= 2; level++) {
-        PlaceBoard(view, {"#####", "#@$.#", "#####"});
+        PlaceOnePushLevel(view, level);
         view.DoMove('r');
     }
 }
 
-TEST_P(ObstacleTest, TheGamePlaysOnSaysSoAndTheRecordLosesNothing) {
-    const Obstacle& obstacle = GetParam();
+TEST_P(ObstacleTest, TheGamePlaysOnTheRecordLosesNothingAndEachFailureIsSaid) {
+    const auto& [obstacle, arrival] = GetParam();
+    const bool afterStart = arrival == Arrival::AfterStart;
     const std::string oldRecord = RecordOf(kOldEntries);
     folder.Write("Level.data", oldRecord);
-    if (!obstacle.place(folder)) GTEST_SKIP() << "this system cannot put it in place";
+    if (!afterStart && !obstacle.place(folder))
+        GTEST_SKIP() << "this system cannot put it in place";
+    bool placed = true;
     std::string said;
     {
         PermissionBitsBind bits;
@@ -349,8 +363,9 @@ TEST_P(ObstacleTest, TheGamePlaysOnSaysSoAndTheRecordLosesNothing) {
             obstacle.remove(folder);
             GTEST_SKIP() << "permission bits cannot be made to bind here";
         }
-        said = StderrOf([] {
+        said = StderrOf([&] {
             VornView view(BRect(0, 20, 400, 440));
+            if (afterStart && !(placed = obstacle.place(folder))) return;
             CompleteTwoLevels(view);
             EXPECT_TRUE(view.inGame);
             EXPECT_EQ(view.level, 3);
@@ -358,19 +373,24 @@ TEST_P(ObstacleTest, TheGamePlaysOnSaysSoAndTheRecordLosesNothing) {
             EXPECT_EQ(view.levelsCompleted[1], 2);
         });
     }
+    const fs::file_type kind = fs::symlink_status(folder.File("Level.data")).type();
     obstacle.remove(folder);
+    if (!placed) GTEST_SKIP() << "this system cannot put it in place";
 
-    EXPECT_EQ(LineCount(said), obstacle.sentences) << said;
+    const int sentences = afterStart ? 2 : obstacle.sentencesFromStart;
+    EXPECT_EQ(LineCount(said), sentences) << said;
     size_t mentions = 0;
     for (size_t at = 0;
          (at = said.find(folder.File("Level.data").string(), at)) != std::string::npos; at++) {
         mentions++;
     }
-    EXPECT_EQ(mentions, static_cast<size_t>(obstacle.sentences))
+    EXPECT_EQ(mentions, static_cast<size_t>(sentences))
         << "every sentence names the record: " << said;
-    if (fs::is_directory(folder.File("Level.data"))) {
+    // Whatever stood there stands there still: a folder with its content, a FIFO, the record.
+    EXPECT_EQ(fs::symlink_status(folder.File("Level.data")).type(), kind);
+    if (kind == fs::file_type::directory) {
         EXPECT_TRUE(fs::exists(folder.File("Level.data/kept")));
-    } else {
+    } else if (kind == fs::file_type::regular) {
         EXPECT_EQ(folder.Read("Level.data"), oldRecord);
     }
     EXPECT_FALSE(fs::exists(folder.File("Level.data.new")));
@@ -380,41 +400,62 @@ void SetMode(const fs::path& path, fs::perms mode) {
     fs::permissions(path, mode);
 }
 
+// Puts something that is not a regular file where the record was.
+bool Replace(const ProgramFolder& folder, const std::function<bool(const fs::path&)>& make) {
+    fs::remove(folder.File("Level.data"));
+    return make(folder.File("Level.data"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Records, ObstacleTest,
-    testing::Values(
-        Obstacle{"ReadOnlyFolder",
-                 [](const ProgramFolder& folder) {
-                     SetMode(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-                     return true;
-                 },
-                 [](const ProgramFolder& folder) { SetMode(folder.Path(), fs::perms::owner_all); },
-                 true, 2},
-        Obstacle{"UnreadableRecord",
-                 [](const ProgramFolder& folder) {
-                     SetMode(folder.File("Level.data"), fs::perms::none);
-                     return true;
-                 },
-                 [](const ProgramFolder& folder) {
-                     SetMode(folder.File("Level.data"),
-                             fs::perms::owner_read | fs::perms::owner_write);
-                 },
-                 true, 3},
-        Obstacle{
-            "ImmutableRecord",
-            [](const ProgramFolder& folder) {
-                return SetImmutable(folder.File("Level.data"), true);
-            },
-            [](const ProgramFolder& folder) { SetImmutable(folder.File("Level.data"), false); },
-            false, 2},
-        Obstacle{"RecordIsADirectory",
-                 [](const ProgramFolder& folder) {
-                     fs::remove(folder.File("Level.data"));
-                     fs::create_directory(folder.File("Level.data"));
-                     folder.Write("Level.data/kept", "");
-                     return true;
-                 },
-                 [](const ProgramFolder&) {}, false, 3}),
-    [](const testing::TestParamInfo<Obstacle>& info) { return info.param.name; });
+    testing::Combine(
+        testing::Values(
+            // From the start the record moves to the user's data folder: no obstacle then.
+            Obstacle{
+                "ReadOnlyFolder",
+                [](const ProgramFolder& folder) {
+                    SetMode(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+                    return true;
+                },
+                [](const ProgramFolder& folder) { SetMode(folder.Path(), fs::perms::owner_all); },
+                true, 0},
+            Obstacle{"UnreadableRecord",
+                     [](const ProgramFolder& folder) {
+                         SetMode(folder.File("Level.data"), fs::perms::none);
+                         return true;
+                     },
+                     [](const ProgramFolder& folder) {
+                         SetMode(folder.File("Level.data"),
+                                 fs::perms::owner_read | fs::perms::owner_write);
+                     },
+                     true, 3},
+            Obstacle{
+                "ImmutableRecord",
+                [](const ProgramFolder& folder) {
+                    return SetImmutable(folder.File("Level.data"), true);
+                },
+                [](const ProgramFolder& folder) { SetImmutable(folder.File("Level.data"), false); },
+                false, 2},
+            Obstacle{"RecordIsADirectory",
+                     [](const ProgramFolder& folder) {
+                         return Replace(folder, [&](const fs::path& record) {
+                             fs::create_directory(record);
+                             folder.Write("Level.data/kept", "");
+                             return true;
+                         });
+                     },
+                     [](const ProgramFolder&) {}, false, 3},
+            // Opened the usual way, a FIFO waits for a writer that never comes.
+            Obstacle{"RecordIsAFifo",
+                     [](const ProgramFolder& folder) {
+                         return Replace(folder, [](const fs::path& record) {
+                             return mkfifo(record.c_str(), 0644) == 0;
+                         });
+                     },
+                     [](const ProgramFolder&) {}, false, 3}),
+        testing::Values(Arrival::BeforeStart, Arrival::AfterStart)),
+    [](const testing::TestParamInfo<std::tuple<Obstacle, Arrival>>& info) {
+        return std::string(std::get<0>(info.param).name) + NameOf(std::get<1>(info.param));
+    });
 
 }  // namespace

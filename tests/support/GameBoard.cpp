@@ -60,6 +60,11 @@ void PlaceBoard(VornView& view, const std::vector<std::string>& rows) {
     view.inGame = true;
 }
 
+void PlaceOnePushLevel(VornView& view, int number) {
+    PlaceBoard(view, {"#####", "#@$.#", "#####"});
+    view.level = static_cast<uint8>(number);
+}
+
 std::vector<std::string> BoardRows(const VornView& view, int width, int height) {
     std::vector<std::string> rows;
     for (int y = 0; y < height; y++) {

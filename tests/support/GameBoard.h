@@ -17,6 +17,10 @@
 // snapshot, the goal list, the player and the counters as a level load would, and starts play.
 void PlaceBoard(VornView& view, const std::vector<std::string>& rows);
 
+// A one-push level in play as level `number` (1 <= number <= 44): the box left of its goal,
+// the player left of the box, so that DoMove('r') completes it.
+void PlaceOnePushLevel(VornView& view, int number);
+
 // The top-left `width` x `height` cells in the same notation, goals taken from the goal list.
 // A goal cell left holding floor, which the rules never allow, reads as '!'.
 std::vector<std::string> BoardRows(const VornView& view, int width, int height);

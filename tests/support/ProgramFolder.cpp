@@ -1,4 +1,5 @@
-// A fresh folder that counts as the program's for one test, removed again afterwards.
+// A fresh folder that counts as the program's for one test, and a fresh user's data folder,
+// removed again afterwards.
 #include "ProgramFolder.h"
 
 #include <unistd.h>
@@ -14,25 +15,36 @@ ProgramFolder::ProgramFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "kestrolan-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    root_ = pattern;
+    path_ = root_ / "program";
+    dataHome_ = root_ / "data";
+    std::filesystem::create_directory(path_);
+    std::filesystem::create_directory(dataHome_);
     be_app->SetExecutablePath((path_ / "kestrolan").c_str());
+    SavedVariables::Set("XDG_DATA_HOME", dataHome_.c_str());
 }
 
 ProgramFolder::~ProgramFolder() {
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    for (const std::filesystem::path& folder : {root_, path_, dataHome_}) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::remove_all(root_, ignored);
 }
 
 std::string ProgramFolder::Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return ReadWholeFile(File(name));
 }
 
 void ProgramFolder::Write(const std::string& name, const std::string& content) const {
     std::ofstream(File(name), std::ios::binary) << content;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }

@@ -12,21 +12,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
+#include "ProgramFolder.h"
+
 extern char** environ;
 
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::vector<char*> PointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
@@ -78,7 +72,7 @@ TemporaryFolder::~TemporaryFolder() {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& folder, const std::filesystem::path& output,
-                           int passedFd) {
+                           int passedFd, rlim_t fileSizeLimit) {
     // Everything the child needs is made ready here: between fork and exec it may only make
     // system calls, as other threads of this process may hold the allocator's locks.
     std::vector<std::string> argumentStrings{program};
@@ -93,12 +87,19 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                         : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (input < 0 || out < 0) throw std::runtime_error("cannot open the child's files");
     const pid_t parent = getpid();
+    rlimit fileSizes{};
+    getrlimit(RLIMIT_FSIZE, &fileSizes);
+    fileSizes.rlim_cur = std::min(fileSizeLimit, fileSizes.rlim_max);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
 
     pid_ = fork();
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         if (chdir(folderName.c_str()) != 0) _exit(127);
+        sigaction(SIGXFSZ, &byDefault, nullptr);
+        setrlimit(RLIMIT_FSIZE, &fileSizes);
         dup2(input, 0);
         dup2(out, 1);
         dup2(out, 2);
@@ -195,7 +196,7 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile) {
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0 ||
             (got = read(ends[0], chunk, sizeof chunk)) <= 0) {
             close(ends[0]);
-            throw std::runtime_error("Xvfb did not start: " + ReadWhole(logFile));
+            throw std::runtime_error("Xvfb did not start: " + ReadWholeFile(logFile));
         }
         number.append(chunk, static_cast<size_t>(got));
     }
@@ -329,7 +330,7 @@ ImageDifference Compare(const QImage& actual, const QImage& expected) {
     return difference;
 }
 
-RealGame::RealGame(const QImage& titleScreen)
+RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
     : root_("kestrolan-window"), display_(root_.Path() / "xvfb.log") {
     std::filesystem::create_directory(ProgramFolder());
     std::filesystem::create_directory(StartFolder());
@@ -338,12 +339,13 @@ RealGame::RealGame(const QImage& titleScreen)
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     const std::filesystem::path program = ProgramFolder() / "kestrolan";
     std::filesystem::copy_file(KESTROLAN_PROGRAM, program);
+    if (start.prepare) start.prepare(ProgramFolder());
 
     std::vector<std::string> environment = CleanEnvironment();
     environment.push_back("DISPLAY=" + display_.Name());
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
     program_.emplace(program.string(), std::vector<std::string>{}, environment, StartFolder(),
-                     root_.Path() / "output.txt");
+                     root_.Path() / "output.txt", -1, start.fileSizeLimit);
 
     if (!WaitFor([this] {
             for (const TopLevel& window : display_.TopLevels()) {
@@ -427,5 +429,5 @@ std::string RealGame::WaitForView(const QImage& expected, std::chrono::milliseco
 }
 
 std::string RealGame::Output() const {
-    return ReadWhole(root_.Path() / "output.txt");
+    return ReadWholeFile(root_.Path() / "output.txt");
 }

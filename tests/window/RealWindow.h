@@ -2,11 +2,13 @@
 // folder, keys typed by xdotool, and the screen read back over the X connection.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <QImage>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,10 +40,13 @@ class ChildProcess {
 public:
     // Starts `program` (a path) with `arguments` and exactly `environment` in `folder`, its
     // standard output and error going to `output` (a file path; empty for /dev/null). When
-    // `passedFd` >= 0, the child gets it as its descriptor 3.
+    // `passedFd` >= 0, the child gets it as its descriptor 3. It starts as from a shell, with
+    // SIGXFSZ at its default whatever this process does with it, and with `fileSizeLimit` as
+    // its limit on the size of the files it writes (RLIMIT_FSIZE).
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::filesystem::path& folder,
-                 const std::filesystem::path& output, int passedFd = -1);
+                 const std::filesystem::path& output, int passedFd = -1,
+                 rlim_t fileSizeLimit = RLIM_INFINITY);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -102,12 +107,19 @@ struct ImageDifference {
 };
 ImageDifference Compare(const QImage& actual, const QImage& expected);
 
+// What a test changes about how the real program starts.
+struct ProgramStart {
+    // Puts files into the program's folder before the program starts.
+    std::function<void(const std::filesystem::path& programFolder)> prepare;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
 // The real program, copied into a fresh folder and started from another one on its own display.
 class RealGame {
 public:
     // The whole title screen (kViewWidth x kViewHeight) as the game must show it right after
     // starting; the view is found on the screen by it.
-    explicit RealGame(const QImage& titleScreen);
+    explicit RealGame(const QImage& titleScreen, const ProgramStart& start = {});
     ~RealGame();
     RealGame(const RealGame&) = delete;
     RealGame& operator=(const RealGame&) = delete;
