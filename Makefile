@@ -74,16 +74,21 @@ EXPORT_LEVELS = ./$(BUILD_DIR)/tools/solver/kestrolan-solver --no-search \
 levels-export: build
 	$(EXPORT_LEVELS)
 
-# A leading ~ stands for the home folder even where the shell left it as it is.
+# A leading ~ stands for the home folder even where the shell left it as it is. The list of what
+# was installed is kept apart from CMake's own, which every later install (the tests' too)
+# overwrites.
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
+INSTALLED_FILES = $(BUILD_DIR)/installed-files.txt
 install: build
 	cmake --install $(BUILD_DIR) --prefix "$(INSTALL_PREFIX)"
+	cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED_FILES)
 
-# Removes what the last install from this build folder put in place; the player's progress stays.
+# Removes what the last make install from this build folder put in place; the player's progress
+# stays.
 uninstall:
-	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "nothing was installed from $(BUILD_DIR)"; exit 1; }
-	xargs -d '\n' rm -f -- < $(BUILD_DIR)/install_manifest.txt
-	rm $(BUILD_DIR)/install_manifest.txt
+	@test -f $(INSTALLED_FILES) || { echo "nothing was installed from $(BUILD_DIR)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(INSTALLED_FILES)
+	rm $(INSTALLED_FILES)
 
 # The package is built in a folder of its own, laid out as Debian's are (/usr, games in
 # /usr/games) with Debian's build flags, hardening included. Paths of the source and build
