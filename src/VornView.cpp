@@ -160,7 +160,10 @@ int ReplaceProgressFile(const std::string& file, const char* content, size_t len
     const int fd =
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (fd < 0) return errno;
-    if (!WriteAll(fd, content, length) || fsync(fd) != 0) {
+    // The record replaced keeps the permission bits it had, as rewriting it in place would.
+    const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if ((replacing && fchmod(fd, info.st_mode & 0777) != 0) || !WriteAll(fd, content, length) ||
+        fsync(fd) != 0) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());

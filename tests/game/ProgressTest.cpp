@@ -125,6 +125,20 @@ TEST_F(GameTest, SavingCreatesTheFileForTheUsersGroupAndLeavesNothingBehind) {
     }
 }
 
+TEST_F(GameTest, SavingKeepsThePermissionBitsOfTheRecordItReplaces) {
+    // Neither is what a new record gets under the usual file-creation masks (022, 002), and
+    // no mask gives 0740.
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read}) {
+        folder.Write("Level.data", Zeros(44));
+        fs::permissions(folder.File("Level.data"), mode);
+        view.levelsCompleted[0] = 1;
+        view.SaveBuffer();
+        EXPECT_EQ(folder.Read("Level.data"), "1 " + Zeros(43));
+        EXPECT_EQ(fs::status(folder.File("Level.data")).permissions(), mode);
+    }
+}
+
 TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     folder.Write("Level.data", "1 " + Zeros(43));
     view.levelsCompleted[0] = 1;
@@ -176,14 +190,6 @@ struct PlaceCase {
 
 void PrintTo(const PlaceCase& row, std::ostream* out) {
     *out << row.name;
-}
-
-std::string RecordOf(const std::vector<int>& entries) {
-    std::string record;
-    for (int i = 0; i < kLevelCount; i++) {
-        record += std::to_string(i < static_cast<int>(entries.size()) ? entries[i] : 0) + " ";
-    }
-    return record;
 }
 
 // Starts a game as a user whom permission bits bind, lets `atStart` look at it, and completes
@@ -327,6 +333,8 @@ TEST(ProgressLinkTest, TheLinksTargetIsReplacedAndTheLinkStays) {
     const fs::path synced = folder.DataHome() / "synced";
     fs::create_directory(synced);
     std::ofstream(synced / "progress") << RecordOf({1});
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(synced / "progress", mode);
     const fs::path link = "../data/synced/progress";
     fs::create_symlink(link, folder.File("Level.data"));
 
@@ -339,6 +347,7 @@ TEST(ProgressLinkTest, TheLinksTargetIsReplacedAndTheLinkStays) {
     EXPECT_EQ(said, "");
     EXPECT_EQ(fs::read_symlink(folder.File("Level.data")), link);
     EXPECT_EQ(ReadWholeFile(synced / "progress"), RecordOf({1, 2}));
+    EXPECT_EQ(fs::status(synced / "progress").permissions(), mode);
     EXPECT_EQ(std::distance(fs::directory_iterator(synced), fs::directory_iterator()), 1)
         << "no temporary file beside the target";
 }

@@ -28,15 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The record that SaveBuffer writes for these entries, the rest 0.
-std::string RecordOf(const std::vector<int>& entries) {
-    std::string record;
-    for (int i = 0; i < kLevelCount; i++) {
-        record += std::to_string(i < static_cast<int>(entries.size()) ? entries[i] : 0) + " ";
-    }
-    return record;
-}
-
 void SetEntries(VornView& view, const std::vector<int>& entries) {
     for (int i = 0; i < kLevelCount; i++) {
         view.levelsCompleted[i] =

@@ -137,6 +137,14 @@ std::string StderrOf(const std::function<void()>& action) {
     return said;
 }
 
+std::string RecordOf(const std::vector<int>& entries) {
+    std::string record;
+    for (int i = 0; i < kLevelCount; i++) {
+        record += std::to_string(i < static_cast<int>(entries.size()) ? entries[i] : 0) + " ";
+    }
+    return record;
+}
+
 std::vector<std::string> ShippedSolutions() {
     const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
     std::ifstream in(std::string(source ? source : ".") + "/levels/solutions.txt");

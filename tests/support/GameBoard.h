@@ -28,6 +28,9 @@ std::vector<std::string> BoardRows(const VornView& view, int width, int height);
 // The number of the view's goals that hold no box, counted from the board.
 int FreeGoals(const VornView& view);
 
+// The progress record that SaveBuffer writes for `entries` (level 1 first), the rest 0.
+std::string RecordOf(const std::vector<int>& entries);
+
 // The shipped solutions, one line of moves (u, d, l, r) per level, level 1 first.
 std::vector<std::string> ShippedSolutions();
 

@@ -1,5 +1,6 @@
 // The real program's progress file where the fault shows only outside the test process: a FIFO
-// in the record's place at start-up, and a limit on file sizes with SIGXFSZ at its default.
+// in the record's place at start-up, a limit on file sizes with SIGXFSZ at its default, and an
+// installed copy run by a user whom permission bits bind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,7 +37,7 @@ protected:
 
 // Opened the usual way, a FIFO waits for a writer before the window ever shows.
 TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
-    RealGame game(Expected(), {[](const fs::path& program) {
+    RealGame game(Expected(), {.prepare = [](const fs::path& program) {
                       ASSERT_EQ(mkfifo((program / "Level.data").c_str(), 0644), 0);
                   }});
     const fs::path record = game.ProgramFolder() / "Level.data";
@@ -49,12 +50,13 @@ TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
 // SIGXFSZ would end the game on its save, silently, leaving an empty temporary file behind.
 TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRecord) {
     constexpr rlim_t kLimit = 40;
-    std::string oldRecord;  // nothing completed: the title screen is the one without a record
-    for (int i = 0; i < kLevelCount; i++) oldRecord += "0 ";
-    RealGame game(Expected(), {[&](const fs::path& program) {
-                                   std::ofstream(program / "Level.data") << oldRecord;
-                               },
-                               kLimit});
+    // Nothing completed: the title screen is the one without a record.
+    const std::string oldRecord = RecordOf({});
+    RealGame game(Expected(), {.prepare =
+                                   [&](const fs::path& program) {
+                                       std::ofstream(program / "Level.data") << oldRecord;
+                                   },
+                               .fileSizeLimit = kLimit});
     const std::string solution = ShippedSolutions().at(0);
     game.Type({"ctrl+n"});
     game.Type(KeysOf(solution + "d"));
@@ -73,6 +75,37 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
                                  ": " + std::strerror(EFBIG) + ".\n";
     EXPECT_LE(said.size(), kLimit);
     EXPECT_EQ(said, sentence.substr(0, said.size()));
+}
+
+// Level 1 completed by a player who cannot write the program's folder: the record goes to the
+// player's data folder, from the record beside the program, which stays as it was.
+TEST_F(RealProgressTest, AnInstalledCopyKeepsTheRecordInThePlayersDataFolder) {
+    const std::optional<ChildUser> player = UserBoundByPermissions();
+    if (!player) GTEST_SKIP() << "no user here whom permission bits bind";
+    const std::string besideRecord = RecordOf({0, 0, 3});
+    folder.Write("Level.data", besideRecord);
+    VornView view(BRect(0, 20, 400, 440));
+    view.Draw(view.Bounds());
+    const auto putBeside = [&](const fs::path& program) {
+        std::ofstream(program / "Level.data") << besideRecord;
+    };
+    RealGame game(ViewImage(view).copy(), {.prepare = putBeside, .user = player});
+    const std::string solution = ShippedSolutions().at(0);
+    game.Type({"ctrl+n"});
+    game.Type(KeysOf(solution));
+    view.StartGame();
+    for (const char move : solution) view.DoMove(move);
+    ASSERT_EQ(int{view.level}, 2) << "the shipped solution solves level 1";
+
+    EXPECT_EQ(game.WaitForView(ViewImage(view).copy()), "") << "level 2";
+    const fs::path record = game.DataFolder() / "kestrolan" / "Level.data";
+    EXPECT_EQ(ReadWholeFile(record), RecordOf({1, 0, 3}));
+    EXPECT_EQ(fs::status(record.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(ReadWholeFile(game.ProgramFolder() / "Level.data"), besideRecord);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game.ProgramFolder()), fs::directory_iterator()),
+              2)
+        << "the program and the record beside it, nothing more";
+    EXPECT_EQ(game.Output(), "");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include "RealWindow.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -69,10 +71,18 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::optional<ChildUser> UserBoundByPermissions() {
+    if (geteuid() != 0) return ChildUser{geteuid(), getegid()};
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
+    return ChildUser{nobody->pw_uid, nobody->pw_gid};
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& folder, const std::filesystem::path& output,
-                           int passedFd, rlim_t fileSizeLimit) {
+                           int passedFd, rlim_t fileSizeLimit,
+                           const std::optional<ChildUser>& user) {
     // Everything the child needs is made ready here: between fork and exec it may only make
     // system calls, as other threads of this process may hold the allocator's locks.
     std::vector<std::string> argumentStrings{program};
@@ -92,11 +102,16 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     fileSizes.rlim_cur = std::min(fileSizeLimit, fileSizes.rlim_max);
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
+    const bool otherUser = user && user->uid != geteuid();
 
     pid_ = fork();
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
+        if (otherUser &&
+            (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+            _exit(127);
+        }
         if (chdir(folderName.c_str()) != 0) _exit(127);
         sigaction(SIGXFSZ, &byDefault, nullptr);
         setrlimit(RLIMIT_FSIZE, &fileSizes);
@@ -164,7 +179,7 @@ std::vector<std::string> CleanEnvironment() {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
         if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XAUTHORITY" ||
-            name == "XDG_RUNTIME_DIR" || name.starts_with("QT_")) {
+            name == "XDG_RUNTIME_DIR" || name == "XDG_DATA_HOME" || name.starts_with("QT_")) {
             continue;
         }
         kept.push_back(variable);
@@ -339,13 +354,30 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     const std::filesystem::path program = ProgramFolder() / "kestrolan";
     std::filesystem::copy_file(KESTROLAN_PROGRAM, program);
+    std::filesystem::create_directory(DataFolder());
     if (start.prepare) start.prepare(ProgramFolder());
+    if (start.user) {
+        namespace fs = std::filesystem;
+        // The user reaches everything through the fresh folder, and owns its own folders.
+        fs::permissions(root_.Path(), fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add);
+        for (const fs::path& own : {runtime, DataFolder()}) {
+            if (chown(own.c_str(), start.user->uid, start.user->gid) != 0) {
+                throw std::runtime_error("cannot give " + own.string() + " to the user");
+            }
+        }
+        fs::permissions(ProgramFolder(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
 
     std::vector<std::string> environment = CleanEnvironment();
     environment.push_back("DISPLAY=" + display_.Name());
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    // Never the real user's data folder.
+    environment.push_back("XDG_DATA_HOME=" + DataFolder().string());
     program_.emplace(program.string(), std::vector<std::string>{}, environment, StartFolder(),
-                     root_.Path() / "output.txt", -1, start.fileSizeLimit);
+                     root_.Path() / "output.txt", -1, start.fileSizeLimit, start.user);
 
     if (!WaitFor([this] {
             for (const TopLevel& window : display_.TopLevels()) {
@@ -390,7 +422,13 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
     }
 }
 
-RealGame::~RealGame() = default;
+RealGame::~RealGame() {
+    program_.reset();
+    // So that the fresh folder can be removed with everything in it.
+    std::error_code ignored;
+    std::filesystem::permissions(ProgramFolder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+}
 
 TopLevel RealGame::MainWindow() const {
     for (const TopLevel& window : display_.TopLevels()) {

@@ -34,6 +34,16 @@ private:
     std::filesystem::path path_;
 };
 
+// A user that a child process runs as.
+struct ChildUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+// A user whom permission bits bind: this process's own, unless it is root, whose rights pass
+// them by; then "nobody". Nothing when there is no such user.
+std::optional<ChildUser> UserBoundByPermissions();
+
 // A child process, killed and reaped on destruction if it still runs; it is also killed when
 // the test process dies, so that a crashed suite leaves nothing running.
 class ChildProcess {
@@ -42,11 +52,13 @@ public:
     // standard output and error going to `output` (a file path; empty for /dev/null). When
     // `passedFd` >= 0, the child gets it as its descriptor 3. It starts as from a shell, with
     // SIGXFSZ at its default whatever this process does with it, and with `fileSizeLimit` as
-    // its limit on the size of the files it writes (RLIMIT_FSIZE).
+    // its limit on the size of the files it writes (RLIMIT_FSIZE). Given a `user` other than
+    // this process's, it runs as that user (which needs root).
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::filesystem::path& folder,
                  const std::filesystem::path& output, int passedFd = -1,
-                 rlim_t fileSizeLimit = RLIM_INFINITY);
+                 rlim_t fileSizeLimit = RLIM_INFINITY,
+                 const std::optional<ChildUser>& user = std::nullopt);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -64,7 +76,8 @@ private:
 // The full path of `name` found along PATH; empty when it is not there.
 std::string FindProgram(const std::string& name);
 
-// The environment of the test process without anything that chooses a display or tunes Qt.
+// The environment of the test process without anything that chooses a display, tunes Qt or
+// names the user's data folder.
 std::vector<std::string> CleanEnvironment();
 
 // A top-level X window that is mapped, as seen from the root window.
@@ -112,6 +125,9 @@ struct ProgramStart {
     // Puts files into the program's folder before the program starts.
     std::function<void(const std::filesystem::path& programFolder)> prepare;
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    // Runs the program as this user, in a program folder that it cannot write, as an installed
+    // copy runs; its data folder is then the user's own.
+    std::optional<ChildUser> user = std::nullopt;
 };
 
 // The real program, copied into a fresh folder and started from another one on its own display.
@@ -151,6 +167,8 @@ public:
     // The folder holding the program, and the working directory it was started from.
     std::filesystem::path ProgramFolder() const { return root_.Path() / "program"; }
     std::filesystem::path StartFolder() const { return root_.Path() / "elsewhere"; }
+    // The user's data folder ($XDG_DATA_HOME) that the program is given.
+    std::filesystem::path DataFolder() const { return root_.Path() / "data"; }
     // What the program wrote to its standard output and error.
     std::string Output() const;
 
