@@ -340,8 +340,9 @@ void CompleteTwoLevels(VornView& view) {
 }
 
 TEST_P(ObstacleTest, TheGamePlaysOnTheRecordLosesNothingAndEachFailureIsSaid) {
-    const auto& [obstacle, arrival] = GetParam();
-    const bool afterStart = arrival == Arrival::AfterStart;
+    // Named apart, not bound as a pair: clang 14 lets no lambda capture a structured binding.
+    const Obstacle& obstacle = std::get<0>(GetParam());
+    const bool afterStart = std::get<1>(GetParam()) == Arrival::AfterStart;
     const std::string oldRecord = RecordOf(kOldEntries);
     folder.Write("Level.data", oldRecord);
     if (!afterStart && !obstacle.place(folder))
