@@ -340,7 +340,7 @@ void CompleteTwoLevels(VornView& view) {
 }
 
 TEST_P(ObstacleTest, TheGamePlaysOnTheRecordLosesNothingAndEachFailureIsSaid) {
-    // Named apart, not bound as a pair: clang 14 lets no lambda capture a structured binding.
+    // Named, not bound: a lambda below captures it.
     const Obstacle& obstacle = std::get<0>(GetParam());
     const bool afterStart = std::get<1>(GetParam()) == Arrival::AfterStart;
     const std::string oldRecord = RecordOf(kOldEntries);
