@@ -4,6 +4,10 @@
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
 # `make levels-check` regenerates the table and compares it with the committed one.
 # `make references` draws the screen tests' reference pictures again.
+# `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
+# builds its Debian package, `make package-test` checks and plays the package, and
+# `make package-reproducible` builds it twice to compare the bytes. `make pictures` redraws the
+# README's picture of the window.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -19,7 +23,11 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt:print_suppressions=0 \
 	KESTROLAN_RANDOM_STEPS=500
 
+PREFIX ?= /usr/local
+PACKAGE_DIR ?= build-package
+
 .PHONY: deps build run test sanitize fuzz references levels-report levels-export levels-check clean
+.PHONY: install uninstall package-build package package-test package-reproducible pictures
 
 deps:
 	@bash scripts/install-deps
@@ -75,5 +83,57 @@ EXPORT_LEVELS = ./$(BUILD_DIR)/tools/solver/kestrolan-solver --no-search \
 levels-export: build
 	$(EXPORT_LEVELS)
 
+# A leading ~ stands for the home folder even where the shell left it as it is. The list of what
+# was installed is kept apart from CMake's own, which every later install (the tests' too)
+# overwrites.
+INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
+INSTALLED_FILES = $(BUILD_DIR)/installed-files.txt
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(INSTALL_PREFIX)"
+	cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED_FILES)
+
+# Removes what the last make install from this build folder put in place; the player's progress
+# stays.
+uninstall:
+	@test -f $(INSTALLED_FILES) || { echo "nothing was installed from $(BUILD_DIR)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(INSTALLED_FILES)
+	rm $(INSTALLED_FILES)
+
+# The package is built in a folder of its own, laid out as Debian's are (/usr, games in
+# /usr/games) with Debian's build flags, hardening included. Paths of the source and build
+# folders are mapped to fixed names so that the bytes do not depend on where it is built; the
+# package's dates come from the last commit.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# Only what the package holds is built: its install does not wait for every target.
+PACKAGE_FLAGS = -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DKESTROLAN_PACKAGE_TESTS=ON \
+	"-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS) \
+		-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build" \
+	"-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)"
+package-build: deps
+	@cmake -S . -B $(PACKAGE_DIR) $(PACKAGE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target kestrolan desktop_data
+
+package: package-build
+	cd $(PACKAGE_DIR) && cpack
+
+# Makes the package again, runs lintian on it, and plays it unpacked as a player who may not
+# write the program's folder.
+package-test: package-build
+	cd $(PACKAGE_DIR) && ctest -L package -j $(JOBS) --output-on-failure
+
+# Two packages built from scratch one after the other must be the same bytes.
+package-reproducible: deps
+	rm -rf $(BUILD_DIR)-repro-1 $(BUILD_DIR)-repro-2
+	$(MAKE) --no-print-directory package PACKAGE_DIR=$(BUILD_DIR)-repro-1 >/dev/null
+	$(MAKE) --no-print-directory package PACKAGE_DIR=$(BUILD_DIR)-repro-2 >/dev/null
+	cd $(BUILD_DIR)-repro-1 && sha256sum *.deb
+	cmp $(BUILD_DIR)-repro-1/*.deb $(BUILD_DIR)-repro-2/*.deb
+	@echo "both builds gave the same package"
+
+# The README's picture: the game's own window at its title screen and in play.
+pictures: build
+	./$(BUILD_DIR)/kestrolan-pictures window $(CURDIR)/docs/window.png
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(BUILD_DIR)-repro-1 $(BUILD_DIR)-repro-2

@@ -1,4 +1,5 @@
-// kestrolan-pictures: draws the levels with the game's own painters, and charts a figure per level.
+// kestrolan-pictures: draws the levels, the icon and the window with the game's own painters, and
+// charts a figure per level.
 #include <unistd.h>
 #include <QImage>
 #include <cstdio>
@@ -11,8 +12,10 @@
 
 #include "Application.h"
 #include "Chart.h"
+#include "Icon.h"
 #include "Sheet.h"
 #include "VornView.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -21,7 +24,13 @@ constexpr const char* kUsage =
     "  sheet OUT.png                  all 44 start positions\n"
     "  level N OUT.png [MOVES]        level N after the first MOVES moves of its shipped\n"
     "                                 solution (default 0: the start)\n"
-    "  chart FIGURES OUT.png TITLE    a bar chart of FIGURES: one line per level, 'N value'\n";
+    "  chart FIGURES OUT.png TITLE    a bar chart of FIGURES: one line per level, 'N value'\n"
+    "  icons FOLDER NAME              the program's icon as FOLDER/scalable/apps/NAME.svg and\n"
+    "                                 FOLDER/SxS/apps/NAME.png for each size S of kIconSizes\n"
+    "  window OUT.png                 the game's window at its title screen and in play\n";
+
+// The sizes that desktops look for in an icon theme, besides the scalable one.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "kestrolan-pictures: %s\n%s", message.c_str(), kUsage);
@@ -33,12 +42,27 @@ void Save(const QImage& image, const std::string& path) {
     std::printf("wrote %s (%d x %d)\n", path.c_str(), image.width(), image.height());
 }
 
-std::string ShippedSolution(int number) {
+std::vector<std::string> ShippedSolutions() {
     std::ifstream in(KESTROLAN_SOURCE_DIR "/levels/solutions.txt");
-    std::string line;
-    for (int i = 0; i < number && std::getline(in, line); i++) {
+    std::vector<std::string> solutions;
+    for (std::string line; std::getline(in, line);) solutions.push_back(line);
+    if (solutions.size() != kLevelCount) Fail("cannot read the shipped solutions");
+    return solutions;
+}
+
+void WriteIcons(VornView& view, const std::filesystem::path& folder, const std::string& name) {
+    const QImage pixels = IconPixels(view);
+    const std::filesystem::path scalable = folder / "scalable" / "apps";
+    std::filesystem::create_directories(scalable);
+    const std::string svgPath = (scalable / (name + ".svg")).string();
+    std::ofstream(svgPath, std::ios::binary) << IconSvg(pixels);
+    std::printf("wrote %s\n", svgPath.c_str());
+    for (const int size : kIconSizes) {
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path apps = folder / sizeName / "apps";
+        std::filesystem::create_directories(apps);
+        Save(IconAtSize(pixels, size), (apps / (name + ".png")).string());
     }
-    return line;
 }
 
 int LevelNumber(const std::string& text) {
@@ -83,11 +107,15 @@ int main(int argc, char** argv) {
         Save(LevelSheet(view, 6), fromStart(args[1]));
     } else if (args[0] == "level" && (args.size() == 3 || args.size() == 4)) {
         const int number = LevelNumber(args[1]);
-        std::string moves = ShippedSolution(number);
+        std::string moves = ShippedSolutions()[number - 1];
         moves = moves.substr(0, args.size() == 4 ? std::strtoul(args[3].c_str(), nullptr, 10) : 0);
         Save(LevelPicture(view, number, moves), fromStart(args[2]));
     } else if (args[0] == "chart" && args.size() == 4) {
         Save(FigureChart(ReadFigures(fromStart(args[1])), args[3]), fromStart(args[2]));
+    } else if (args[0] == "icons" && args.size() == 3) {
+        WriteIcons(view, fromStart(args[1]), args[2]);
+    } else if (args[0] == "window" && args.size() == 2) {
+        Save(WindowsInPlay(ShippedSolutions()), fromStart(args[1]));
     } else {
         Fail("unknown command or wrong arguments");
     }
