@@ -40,21 +40,25 @@ bool Crowded(const LevelOutline& outline) {
     return outline.goals >= 20;
 }
 
-// The layouts take turns so that neighbouring levels look different. After many failed draws
-// the floor may stay more open, which leaves the boxes more room.
+// The layouts take turns so that neighbouring levels look different, and so do the places of
+// the goals, on a cycle of another length. After many failed draws the floor may stay more open,
+// which leaves the boxes more room.
 FloorplanPlan FloorplanFor(int number, const LevelOutline& outline, int attempt) {
-    static constexpr Layout kCycle[3] = {Layout::kPartitioned, Layout::kScattered,
-                                         Layout::kPillared};
+    static constexpr Layout kLayouts[3] = {Layout::kRooms, Layout::kCorridors, Layout::kSpurs};
+    static constexpr GoalPlace kGoalPlaces[2] = {GoalPlace::kRoom, GoalPlace::kBay};
     FloorplanPlan plan;
-    plan.layout = kCycle[(number - 1) % 3];
+    plan.layout = kLayouts[(number - 1) % 3];
     plan.goalBlocks = GoalBlocksOf(number);
     // A row of goals along the way lets boxes in in any order, as an introduction should.
     plan.goalsInRows = number <= kGentleLevels;
-    const int innerArea = (outline.width - 2) * (outline.height - 2);
-    plan.clearance = outline.goals * 8 > innerArea ? 1 : 0;
+    plan.goalPlace = number <= kGentleLevels ? GoalPlace::kAnywhere
+                     : plan.goalBlocks > 1   ? GoalPlace::kAnywhere
+                                             : kGoalPlaces[number % 2];
+    plan.clearance = 1;
     plan.openness = number <= kGentleLevels ? 0.2 : Crowded(outline) ? 0.2 : 0.1;
     plan.openness = std::min(kMaxDrawnOpenness, plan.openness + 0.02 * (attempt / 200));
-    plan.wallTries = 400;
+    plan.wallTries = 600;
+    plan.islands = plan.layout == Layout::kSpurs ? 2 : 0;
     return plan;
 }
 
@@ -111,7 +115,7 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
         // The cheap judgements first; the solver's search comes last.
         const Figures mapFigures = MeasureMap(start);
         if (mapFigures.goalBlocks != floorplan.goalBlocks ||
-            mapFigures.openness > kMaxDrawnOpenness) {
+            mapFigures.openness > kMaxDrawnOpenness || mapFigures.lonePillars > kMaxLonePillars) {
             continue;
         }
         // The introductions give way to nearest-box-first play; no later level does.
