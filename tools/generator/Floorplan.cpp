@@ -308,11 +308,12 @@ CellSet CrossWall(const CellSet& floor, const Rect& inner, int maxSpan, Cell tar
     return {};
 }
 
-// A free-standing block of one to six cells with floor all round it, diagonals included.
+// A free-standing block of two to six cells with floor all round it, diagonals included: never a
+// lone pillar.
 CellSet Island(const CellSet& floor, Random& random) {
     const int x = random.Between(0, kWidth - 1);
     const int y = random.Between(0, kWidth - 1);
-    const int width = random.Between(1, 3);
+    const int width = random.Between(2, 3);
     const int height = random.Between(1, 2);
     const bool upright = random.Chance(50);
     CellSet block;
@@ -488,7 +489,7 @@ std::optional<Level> DrawFloorplan(const LevelOutline& outline, const FloorplanP
                                           : NthCell(floor, random.Below(regionSize));
         if (crossWalls < mix.crossWalls && tries < plan.wallTries / 4) {
             crossWalls += place(CrossWall(floor, inner, span, target, random), false);
-        } else if (islands < plan.islands && random.Chance(10)) {
+        } else if (islands < plan.islands && random.Chance(25)) {
             place(Island(floor, random), true);
         } else {
             place(Spur(floor, inner, mix.spur, target, horizontal, random), false);

@@ -58,7 +58,8 @@ FloorplanPlan FloorplanFor(int number, const LevelOutline& outline, int attempt)
     plan.openness = number <= kGentleLevels ? 0.2 : Crowded(outline) ? 0.2 : 0.1;
     plan.openness = std::min(kMaxDrawnOpenness, plan.openness + 0.02 * (attempt / 200));
     plan.wallTries = 600;
-    plan.islands = plan.layout == Layout::kSpurs ? 2 : 0;
+    // A few free-standing walls on purpose, most where spurs already break up the floor.
+    plan.islands = plan.layout == Layout::kSpurs ? 2 : 1;
     return plan;
 }
 
