@@ -73,6 +73,18 @@ std::vector<int> Islands(const CellSet& wall) {
     return sizes;
 }
 
+double UnusedFloor(const Level& level, std::string_view moves) {
+    const CellSet region = PlayerRegion(level);
+    CellSet used = level.goal | level.box;
+    Cell player = level.player;
+    used.set(player);
+    for (const char letter : moves) {
+        player = Neighbour(player, DirectionOf(letter));
+        used.set(player);
+    }
+    return static_cast<double>((region & ~used).count()) / static_cast<double>(region.count());
+}
+
 namespace {
 
 // A map's walls (1) and goals (2) cut to its drawn area, row by row.
@@ -196,6 +208,7 @@ Figures Judge(const Level& level, std::string_view offered, const char* offeredS
     if (greedy.solved) best.Offer("greedy", greedy.moves);
     figures.solution = best.Moves();
     figures.best = best.Stats();
+    figures.unusedFloor = UnusedFloor(level, figures.solution);
     // The offered moves win ties; when the search or the greedy player found the very same
     // moves, they are named as where the solution comes from.
     figures.source = search.Solved() && search.moves == figures.solution ? "search"
@@ -207,15 +220,15 @@ Figures Judge(const Level& level, std::string_view offered, const char* offeredS
 namespace {
 
 constexpr const char* kRowFormat =
-    "%5s %5s %5s %6s %6s %6s %7s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %-7s %s\n";
+    "%5s %5s %5s %6s %6s %6s %7s %7s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %-7s %s\n";
 
 }  // namespace
 
 std::string FiguresHeader() {
     char line[300];
     std::snprintf(line, sizeof line, kRowFormat, "level", "goals", "walls", "region", "open%",
-                  "blocks", "pillars", "pushes", "moves", "proof", "lines", "lines/box", "returns",
-                  "expanded", "difficulty", "greedy", "best", "islands");
+                  "blocks", "pillars", "unused%", "pushes", "moves", "proof", "lines", "lines/box",
+                  "returns", "expanded", "difficulty", "greedy", "best", "islands");
     return line;
 }
 
@@ -233,8 +246,8 @@ std::string FiguresRow(int number, const Figures& figures) {
     std::snprintf(line, sizeof line, kRowFormat, text(number).c_str(), text(figures.goals).c_str(),
                   text(figures.walls).c_str(), text(figures.region).c_str(),
                   decimal(100 * figures.openness, 1).c_str(), text(figures.goalBlocks).c_str(),
-                  text(figures.lonePillars).c_str(), text(best.pushes).c_str(),
-                  text(best.moves).c_str(),
+                  text(figures.lonePillars).c_str(), decimal(100 * figures.unusedFloor, 1).c_str(),
+                  text(best.pushes).c_str(), text(best.moves).c_str(),
                   figures.fewestMoves    ? "p+m"
                   : figures.fewestPushes ? "p"
                                          : "-",

@@ -33,6 +33,12 @@ int LonePillars(const CellSet& wall);
 // Cell (0, 0) lies outside, as in every map of the table.
 std::vector<int> Islands(const CellSet& wall);
 
+// The share (0 to 1) of the player's region that `moves` never use: cells the player never
+// steps on that are neither goals nor boxes at the start. Every cell a box is pushed onto is
+// one the player steps on next, unless it is the box's last, a goal, so these are the cells that
+// neither the player nor a box enters. `moves` solve the level.
+double UnusedFloor(const Level& level, std::string_view moves);
+
 // How alike two maps' walls and goals are, 0 to 1, under the best of the eight ways of turning
 // and mirroring one onto the other (1: the same map, or a mirror or rotation of it).
 double Likeness(const Level& a, const Level& b);
@@ -70,6 +76,7 @@ struct Figures {
     const char* source = "none";
     std::string solution;
     solver::SolutionStats best;
+    double unusedFloor = 0;     // of the best known solution, see UnusedFloor
     bool searchSolved = false;  // whether the solver found a solution of its own
     // Whether the solver proved that no solution takes fewer pushes, and none with as many
     // takes fewer moves, than the best known.

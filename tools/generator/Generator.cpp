@@ -19,6 +19,10 @@ constexpr double kMaxDrawnOpenness = 0.30;
 // level may stray from it by this share of the figure aimed at.
 constexpr double kFirstDifficulty = 2.2, kLastDifficulty = 6.0;
 constexpr double kDifficultyTolerance = 0.10;
+// A designer leaves no room that the puzzle has no use for: from level 4 on, at most this share
+// of the floor is left unused by the best known solution. The introductions' few short journeys
+// leave much of any floor the outline allows unused.
+constexpr double kMaxUnusedFloor = 0.40;
 
 // The levels whose goals lie in two or three blocks; every other level has one block.
 int GoalBlocksOf(int number) {
@@ -132,6 +136,7 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
             // Judged against a solution of the solver's, not only the one it was made with,
             // which seldom takes the shortest way.
             return figures.searchSolved && figures.best.AverageLines() >= kMinLinesPerBox &&
+                   (number <= kGentleLevels || figures.unusedFloor <= kMaxUnusedFloor) &&
                    std::abs(figures.best.Difficulty() - wanted) <= kDifficultyTolerance * wanted;
         };
         if (!fits(Judge(start, scattered->solution, "reverse play", Effort::kQuick))) continue;

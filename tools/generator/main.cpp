@@ -77,6 +77,7 @@ public:
         int minWalls = 1 << 30, maxWalls = 0, minRegion = 1 << 30, maxRegion = 0;
         int split = 0, tooSplit = 0, greedyFails = 0;
         int pillars = 0, maxPillars = 0, islands = 0, minIsland = 1 << 30, maxIsland = 0;
+        double unused = 0, maxUnused = 0;
         std::vector<double> difficulty;
         for (const auto& [number, f] : levels_) {
             openness += f.openness;
@@ -91,6 +92,8 @@ public:
             tooSplit += f.goalBlocks > kMaxGoalBlocks;
             greedyFails += number > kGentleLevels && !f.greedySolves;
             difficulty.push_back(f.best.Difficulty());
+            unused += f.unusedFloor;
+            maxUnused = std::max(maxUnused, f.unusedFloor);
             pillars += f.lonePillars;
             maxPillars = std::max(maxPillars, f.lonePillars);
             islands += static_cast<int>(f.islands.size());
@@ -115,7 +118,8 @@ public:
             "per level",
             pillars, pillars / count, maxPillars, islands, islands / count);
         if (islands > 0) std::printf(", of %d to %d cells", minIsland, maxIsland);
-        std::printf("\n");
+        std::printf("; floor the best known solutions leave unused average %.1f%% max %.1f%%\n",
+                    100 * unused / count, 100 * maxUnused);
         int broken = 0;
         const auto rule = [&broken](bool kept, const char* what) {
             if (kept) return;

@@ -1,5 +1,5 @@
-// Level figures: openness, goal blocks, lone pillars and islands, likeness of maps, the rank
-// correlation that says whether difficulty rises, and the rules every level is held to.
+// Level figures: openness, goal blocks, lone pillars and islands, unused floor, likeness of maps,
+// the rank correlation that says whether difficulty rises, and the rules every level is held to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +49,18 @@ TEST(WallPiecesTest, CountsLonePillarsAndIslandsApartFromWallsGrownFromTheOutlin
     });
     EXPECT_EQ(LonePillars(level.wall), 1);
     EXPECT_EQ(Islands(level.wall), (std::vector<int>{3, 1}));
+}
+
+TEST(UnusedFloorTest, CountsTheRegionThatNeitherThePlayerNorABoxEnters) {
+    // The box goes two cells right; the cell past the goal and the room below stay unused.
+    const Level level = AsciiLevel({
+        "########",
+        "#@ $ . #",
+        "#  #####",
+        "#  #",
+        "####",
+    });
+    EXPECT_DOUBLE_EQ(UnusedFloor(level, "rrr"), 5.0 / 10);
 }
 
 // The map turned a quarter to the right.
