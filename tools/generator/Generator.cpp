@@ -19,9 +19,8 @@ constexpr double kMaxDrawnOpenness = 0.30;
 // level may stray from it by this share of the figure aimed at.
 constexpr double kFirstDifficulty = 2.2, kLastDifficulty = 6.0;
 constexpr double kDifficultyTolerance = 0.10;
-// A designer leaves no room that the puzzle has no use for: from level 4 on, at most this share
-// of the floor is left unused by the best known solution. The introductions' few short journeys
-// leave much of any floor the outline allows unused.
+// A designer leaves no room that the puzzle has no use for: at most this share of the floor is
+// left unused by the best known solution.
 constexpr double kMaxUnusedFloor = 0.40;
 
 // The levels whose goals lie in two or three blocks; every other level has one block.
@@ -94,7 +93,8 @@ ScatterPlan ScatterFor(int number, const LevelOutline& outline) {
     plan.farWeight = Crowded(outline) ? 4 : 1;
     plan.blockWeight = 6;
     if (number <= kGentleLevels) {
-        plan.maxJourney = 2 + number;
+        // Long enough to take the few boxes through most of the floor.
+        plan.maxJourney = 6 + number;
     } else {
         plan.maxJourney = Crowded(outline) ? 40 : 3 + static_cast<int>(2.5 * perBox);
     }
@@ -136,7 +136,7 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
             // Judged against a solution of the solver's, not only the one it was made with,
             // which seldom takes the shortest way.
             return figures.searchSolved && figures.best.AverageLines() >= kMinLinesPerBox &&
-                   (number <= kGentleLevels || figures.unusedFloor <= kMaxUnusedFloor) &&
+                   figures.unusedFloor <= kMaxUnusedFloor &&
                    std::abs(figures.best.Difficulty() - wanted) <= kDifficultyTolerance * wanted;
         };
         if (!fits(Judge(start, scattered->solution, "reverse play", Effort::kQuick))) continue;
