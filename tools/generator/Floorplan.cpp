@@ -450,9 +450,9 @@ std::optional<Level> DrawFloorplan(const LevelOutline& outline, const FloorplanP
     // Room for the boxes to stand apart from the goals at the start, and for the player.
     const int minRegion = std::max(kMinRegion, 3 * outline.goals);
     int islands = 0;
-    // Whether `walls` can go in: on floor outside the goals' clearance, leaving one floor that
-    // keeps the drawn area and has room enough, within the bound on walls, and no more islands
-    // than the plan allows.
+    // Whether `walls` can go in, and puts them in: on floor outside the goals' clearance, leaving
+    // one floor that keeps the drawn area and has room enough, within the bound on walls, and no
+    // island but those put in as one (`island`).
     const auto place = [&](const CellSet& walls, bool island) {
         if (walls.none() || (walls & (~floor | keepClear)).any()) return false;
         const CellSet trial = floor & ~walls;
