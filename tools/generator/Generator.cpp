@@ -16,9 +16,10 @@ constexpr int kMaxAttempts = 20000;
 // The floor of any map the generator draws stays below the table's bound on openness.
 constexpr double kMaxDrawnOpenness = 0.30;
 // The difficulty aimed at rises in a straight line from the first level's to the last one's; a
-// level may stray from it by this share of the figure aimed at.
+// level may stray above it by this share of the figure aimed at, and below it by less, so that
+// the floor plans' look is never bought with easier levels.
 constexpr double kFirstDifficulty = 2.2, kLastDifficulty = 6.0;
-constexpr double kDifficultyTolerance = 0.10;
+constexpr double kDifficultyAbove = 0.10, kDifficultyBelow = 0.05;
 // A designer leaves no room that the puzzle has no use for: at most this share of the floor is
 // left unused by the best known solution.
 constexpr double kMaxUnusedFloor = 0.40;
@@ -137,7 +138,8 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
             // which seldom takes the shortest way.
             return figures.searchSolved && figures.best.AverageLines() >= kMinLinesPerBox &&
                    figures.unusedFloor <= kMaxUnusedFloor &&
-                   std::abs(figures.best.Difficulty() - wanted) <= kDifficultyTolerance * wanted;
+                   figures.best.Difficulty() >= (1 - kDifficultyBelow) * wanted &&
+                   figures.best.Difficulty() <= (1 + kDifficultyAbove) * wanted;
         };
         if (!fits(Judge(start, scattered->solution, "reverse play", Effort::kQuick))) continue;
         const Figures figures =
