@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -17,24 +18,71 @@ CellSet PlayerRegion(const Level& level) {
     return Flood(level.player, level.wall);
 }
 
-double Openness(const CellSet& region, const CellSet& goal) {
-    int counted = 0, open = 0;
+CellSet OpenCells(const CellSet& region, const CellSet& goal) {
+    CellSet open;
     for (Cell c = 0; c < kCells; c++) {
         if (!region[c] || goal[c]) continue;
-        counted++;
         bool allIn = true;
         for (int dy = -1; dy <= 1 && allIn; dy++) {
             for (int dx = -1; dx <= 1 && allIn; dx++) {
                 allIn = OnBoard(c, dx, dy) && region[c + dy * kWidth + dx];
             }
         }
-        if (allIn) open++;
+        open[c] = allIn;
     }
-    return counted == 0 ? 0.0 : static_cast<double>(open) / counted;
+    return open;
+}
+
+double Openness(const CellSet& region, const CellSet& goal) {
+    const std::size_t counted = (region & ~goal).count();
+    return counted == 0 ? 0.0 : static_cast<double>(OpenCells(region, goal).count()) / counted;
 }
 
 int GoalBlocks(const CellSet& goal) {
     return static_cast<int>(Components(goal).size());
+}
+
+int LonePillars(const CellSet& wall) {
+    int pillars = 0;
+    for (Cell c = 0; c < kCells; c++) {
+        if (!wall[c]) continue;
+        bool alone = true;
+        for (int d = 0; d < 4 && alone; d++) {
+            const Cell n = Neighbour(c, d);
+            alone = n < 0 || !wall[n];
+        }
+        pillars += alone;
+    }
+    return pillars;
+}
+
+std::vector<int> Islands(const CellSet& wall) {
+    const CellSet outside = Flood(0, wall);
+    std::vector<int> sizes;
+    for (const std::vector<Cell>& piece : Components(wall)) {
+        const bool outline = std::any_of(piece.begin(), piece.end(), [&outside](Cell c) {
+            for (int d = 0; d < 4; d++) {
+                const Cell n = Neighbour(c, d);
+                if (n >= 0 && outside[n]) return true;
+            }
+            return false;
+        });
+        if (!outline) sizes.push_back(static_cast<int>(piece.size()));
+    }
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    return sizes;
+}
+
+double UnusedFloor(const Level& level, std::string_view moves) {
+    const CellSet region = PlayerRegion(level);
+    CellSet used = level.goal | level.box;
+    Cell player = level.player;
+    used.set(player);
+    for (const char letter : moves) {
+        player = Neighbour(player, DirectionOf(letter));
+        used.set(player);
+    }
+    return static_cast<double>((region & ~used).count()) / static_cast<double>(region.count());
 }
 
 namespace {
@@ -131,6 +179,8 @@ Figures MeasureMap(const Level& level) {
     figures.region = static_cast<int>(region.count());
     figures.openness = Openness(region, level.goal);
     figures.goalBlocks = GoalBlocks(level.goal);
+    figures.lonePillars = LonePillars(level.wall);
+    figures.islands = Islands(level.wall);
     return figures;
 }
 
@@ -158,6 +208,7 @@ Figures Judge(const Level& level, std::string_view offered, const char* offeredS
     if (greedy.solved) best.Offer("greedy", greedy.moves);
     figures.solution = best.Moves();
     figures.best = best.Stats();
+    figures.unusedFloor = UnusedFloor(level, figures.solution);
     // The offered moves win ties; when the search or the greedy player found the very same
     // moves, they are named as where the solution comes from.
     figures.source = search.Solved() && search.moves == figures.solution ? "search"
@@ -169,15 +220,15 @@ Figures Judge(const Level& level, std::string_view offered, const char* offeredS
 namespace {
 
 constexpr const char* kRowFormat =
-    "%5s %5s %5s %6s %6s %6s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %s\n";
+    "%5s %5s %5s %6s %6s %6s %7s %7s %6s %6s %6s %5s %9s %7s %9s %10s %-6s %-7s %s\n";
 
 }  // namespace
 
 std::string FiguresHeader() {
-    char line[200];
+    char line[300];
     std::snprintf(line, sizeof line, kRowFormat, "level", "goals", "walls", "region", "open%",
-                  "blocks", "pushes", "moves", "proof", "lines", "lines/box", "returns", "expanded",
-                  "difficulty", "greedy", "best");
+                  "blocks", "pillars", "unused%", "pushes", "moves", "proof", "lines", "lines/box",
+                  "returns", "expanded", "difficulty", "greedy", "best", "islands");
     return line;
 }
 
@@ -189,10 +240,13 @@ std::string FiguresRow(int number, const Figures& figures) {
         return std::string(buffer);
     };
     const solver::SolutionStats& best = figures.best;
-    char line[200];
+    std::string islands;
+    for (const int size : figures.islands) islands += (islands.empty() ? "" : "+") + text(size);
+    char line[300];
     std::snprintf(line, sizeof line, kRowFormat, text(number).c_str(), text(figures.goals).c_str(),
                   text(figures.walls).c_str(), text(figures.region).c_str(),
                   decimal(100 * figures.openness, 1).c_str(), text(figures.goalBlocks).c_str(),
+                  text(figures.lonePillars).c_str(), decimal(100 * figures.unusedFloor, 1).c_str(),
                   text(best.pushes).c_str(), text(best.moves).c_str(),
                   figures.fewestMoves    ? "p+m"
                   : figures.fewestPushes ? "p"
@@ -200,7 +254,7 @@ std::string FiguresRow(int number, const Figures& figures) {
                   text(best.boxLines).c_str(), decimal(best.AverageLines(), 2).c_str(),
                   text(best.Returns()).c_str(), text(figures.expanded).c_str(),
                   decimal(best.Difficulty(), 2).c_str(), figures.greedySolves ? "solves" : "fails",
-                  figures.source);
+                  figures.source, islands.empty() ? "-" : islands.c_str());
     return line;
 }
 

@@ -1,4 +1,5 @@
-// Draws a level's warehouse: its outline, interior walls and goal blocks, before any box moves.
+// Draws a level's warehouse: its outline, goal room or bay, and interior walls, before any box
+// moves.
 #pragma once
 
 #include <optional>
@@ -9,20 +10,31 @@
 
 namespace gen {
 
-// How the inside of a warehouse is divided.
+// How the inside of a warehouse is divided. Every interior wall grows from the outline or from
+// another wall, so that the walls read as one building; only the islands a plan asks for stand
+// free.
 enum class Layout {
-    kScattered,    // short wall pieces and pillars anywhere
-    kPartitioned,  // walls running in from the outline, leaving doors and alcoves
-    kPillared,     // a hall of regular pillars, with a few partitions
+    kRooms,      // walls across the floor from side to side, each with a doorway: rooms
+    kCorridors,  // long runs from opposite sides, side by side: corridors between them
+    kSpurs,      // short runs from the walls, some of them bent: bays and alcoves
+};
+
+// Where the goals go.
+enum class GoalPlace {
+    kAnywhere,
+    kBay,   // against the outline
+    kRoom,  // against the outline, behind walls of their own with one or two doorways
 };
 
 struct FloorplanPlan {
     Layout layout;
     int goalBlocks;    // 1 to 3 blocks of goals, none touching another side to side
     bool goalsInRows;  // blocks one row long where they can be, two rows at most
-    int clearance;     // rings of floor around the goals that no interior wall takes
-    double openness;   // walls go in until the floor is at most this open (0 to 1)
-    int wallTries;     // wall pieces tried at most
+    GoalPlace goalPlace;
+    int clearance;    // rings of floor around the goals that no interior wall takes
+    double openness;  // walls go in until the floor is at most this open (0 to 1)
+    int wallTries;    // wall pieces tried at most
+    int islands;      // free-standing wall pieces of two to six cells, at most
 };
 
 // A map filling the outline's drawn area exactly, with the outline's number of goals and no boxes

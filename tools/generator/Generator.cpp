@@ -16,9 +16,13 @@ constexpr int kMaxAttempts = 20000;
 // The floor of any map the generator draws stays below the table's bound on openness.
 constexpr double kMaxDrawnOpenness = 0.30;
 // The difficulty aimed at rises in a straight line from the first level's to the last one's; a
-// level may stray from it by this share of the figure aimed at.
+// level may stray above it by this share of the figure aimed at, and below it by less, so that
+// the floor plans' look is never bought with easier levels.
 constexpr double kFirstDifficulty = 2.2, kLastDifficulty = 6.0;
-constexpr double kDifficultyTolerance = 0.10;
+constexpr double kDifficultyAbove = 0.10, kDifficultyBelow = 0.05;
+// A designer leaves no room that the puzzle has no use for: at most this share of the floor is
+// left unused by the best known solution.
+constexpr double kMaxUnusedFloor = 0.40;
 
 // The levels whose goals lie in two or three blocks; every other level has one block.
 int GoalBlocksOf(int number) {
@@ -40,21 +44,26 @@ bool Crowded(const LevelOutline& outline) {
     return outline.goals >= 20;
 }
 
-// The layouts take turns so that neighbouring levels look different. After many failed draws
-// the floor may stay more open, which leaves the boxes more room.
+// The layouts take turns so that neighbouring levels look different, and so do the places of
+// the goals, on a cycle of another length. After many failed draws the floor may stay more open,
+// which leaves the boxes more room.
 FloorplanPlan FloorplanFor(int number, const LevelOutline& outline, int attempt) {
-    static constexpr Layout kCycle[3] = {Layout::kPartitioned, Layout::kScattered,
-                                         Layout::kPillared};
+    static constexpr Layout kLayouts[3] = {Layout::kRooms, Layout::kCorridors, Layout::kSpurs};
+    static constexpr GoalPlace kGoalPlaces[2] = {GoalPlace::kRoom, GoalPlace::kBay};
     FloorplanPlan plan;
-    plan.layout = kCycle[(number - 1) % 3];
+    plan.layout = kLayouts[(number - 1) % 3];
     plan.goalBlocks = GoalBlocksOf(number);
     // A row of goals along the way lets boxes in in any order, as an introduction should.
     plan.goalsInRows = number <= kGentleLevels;
-    const int innerArea = (outline.width - 2) * (outline.height - 2);
-    plan.clearance = outline.goals * 8 > innerArea ? 1 : 0;
+    plan.goalPlace = number <= kGentleLevels ? GoalPlace::kAnywhere
+                     : plan.goalBlocks > 1   ? GoalPlace::kAnywhere
+                                             : kGoalPlaces[number % 2];
+    plan.clearance = 1;
     plan.openness = number <= kGentleLevels ? 0.2 : Crowded(outline) ? 0.2 : 0.1;
     plan.openness = std::min(kMaxDrawnOpenness, plan.openness + 0.02 * (attempt / 200));
-    plan.wallTries = 400;
+    plan.wallTries = 600;
+    // A few free-standing walls on purpose, most where spurs already break up the floor.
+    plan.islands = plan.layout == Layout::kSpurs ? 2 : 1;
     return plan;
 }
 
@@ -85,7 +94,8 @@ ScatterPlan ScatterFor(int number, const LevelOutline& outline) {
     plan.farWeight = Crowded(outline) ? 4 : 1;
     plan.blockWeight = 6;
     if (number <= kGentleLevels) {
-        plan.maxJourney = 2 + number;
+        // Long enough to take the few boxes through most of the floor.
+        plan.maxJourney = 6 + number;
     } else {
         plan.maxJourney = Crowded(outline) ? 40 : 3 + static_cast<int>(2.5 * perBox);
     }
@@ -111,7 +121,7 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
         // The cheap judgements first; the solver's search comes last.
         const Figures mapFigures = MeasureMap(start);
         if (mapFigures.goalBlocks != floorplan.goalBlocks ||
-            mapFigures.openness > kMaxDrawnOpenness) {
+            mapFigures.openness > kMaxDrawnOpenness || mapFigures.lonePillars > kMaxLonePillars) {
             continue;
         }
         // The introductions give way to nearest-box-first play; no later level does.
@@ -127,7 +137,9 @@ GeneratedLevel GenerateLevel(int number, std::uint64_t seed,
             // Judged against a solution of the solver's, not only the one it was made with,
             // which seldom takes the shortest way.
             return figures.searchSolved && figures.best.AverageLines() >= kMinLinesPerBox &&
-                   std::abs(figures.best.Difficulty() - wanted) <= kDifficultyTolerance * wanted;
+                   figures.unusedFloor <= kMaxUnusedFloor &&
+                   figures.best.Difficulty() >= (1 - kDifficultyBelow) * wanted &&
+                   figures.best.Difficulty() <= (1 + kDifficultyAbove) * wanted;
         };
         if (!fits(Judge(start, scattered->solution, "reverse play", Effort::kQuick))) continue;
         const Figures figures =

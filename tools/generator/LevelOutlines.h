@@ -41,6 +41,9 @@ constexpr int kMinWalls = 48, kMaxWalls = 131;
 constexpr int kMinRegion = 49, kMaxRegion = 172;
 // Openness (see Openness) of the whole table on average, and of any one map.
 constexpr double kMaxAverageOpenness = 0.20, kMaxOpenness = 0.35;
+// Lone pillars (walls standing alone in the floor) on average over the table, and in any map.
+constexpr double kMaxAverageLonePillars = 1.5;
+constexpr int kMaxLonePillars = 4;
 // Levels 1 to kGentleLevels introduce the game: the greedy player may solve them, and must fail
 // on every later one.
 constexpr int kGentleLevels = 3;

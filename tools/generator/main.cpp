@@ -76,6 +76,8 @@ public:
         double openness = 0, maxOpenness = 0, lines = 0, minLines = 1e9;
         int minWalls = 1 << 30, maxWalls = 0, minRegion = 1 << 30, maxRegion = 0;
         int split = 0, tooSplit = 0, greedyFails = 0;
+        int pillars = 0, maxPillars = 0, islands = 0, minIsland = 1 << 30, maxIsland = 0;
+        double unused = 0, maxUnused = 0;
         std::vector<double> difficulty;
         for (const auto& [number, f] : levels_) {
             openness += f.openness;
@@ -90,18 +92,34 @@ public:
             tooSplit += f.goalBlocks > kMaxGoalBlocks;
             greedyFails += number > kGentleLevels && !f.greedySolves;
             difficulty.push_back(f.best.Difficulty());
+            unused += f.unusedFloor;
+            maxUnused = std::max(maxUnused, f.unusedFloor);
+            pillars += f.lonePillars;
+            maxPillars = std::max(maxPillars, f.lonePillars);
+            islands += static_cast<int>(f.islands.size());
+            for (const int size : f.islands) {
+                minIsland = std::min(minIsland, size);
+                maxIsland = std::max(maxIsland, size);
+            }
         }
         const double count = static_cast<double>(levels_.size());
         const double correlation = gen::RankCorrelation(difficulty);
         std::printf(
             "table: openness average %.1f%% max %.1f%%; walls %d-%d; region %d-%d; lines per box "
             "min %.2f average %.2f; greedy fails on %d of levels %d-%d; %d maps with split goal "
-            "blocks; two maps at most %.0f%% alike; difficulty %.2f-%.2f, rank correlation with "
+            "blocks; two maps at most %.1f%% alike; difficulty %.2f-%.2f, rank correlation with "
             "the level number %.3f\n",
             100 * openness / count, 100 * maxOpenness, minWalls, maxWalls, minRegion, maxRegion,
             minLines, lines / count, greedyFails, kGentleLevels + 1, kLevelCount, split,
             100 * maxLikeness_, *std::min_element(difficulty.begin(), difficulty.end()),
             *std::max_element(difficulty.begin(), difficulty.end()), correlation);
+        std::printf(
+            "table: lone pillars %d, %.2f per level, at most %d in a map; islands %d, %.2f "
+            "per level",
+            pillars, pillars / count, maxPillars, islands, islands / count);
+        if (islands > 0) std::printf(", of %d to %d cells", minIsland, maxIsland);
+        std::printf("; floor the best known solutions leave unused average %.1f%% max %.1f%%\n",
+                    100 * unused / count, 100 * maxUnused);
         int broken = 0;
         const auto rule = [&broken](bool kept, const char* what) {
             if (kept) return;
@@ -116,6 +134,8 @@ public:
         rule(split == kSplitGoalMaps && tooSplit == 0,
              "the wrong number of maps with split goal blocks, or too many blocks");
         rule(correlation >= kMinCorrelation, "difficulty does not rise through the game");
+        rule(pillars / count <= gen::kMaxAverageLonePillars && maxPillars <= gen::kMaxLonePillars,
+             "too many walls stand alone in the floor");
         return broken;
     }
 

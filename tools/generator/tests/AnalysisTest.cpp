@@ -1,5 +1,5 @@
-// Level figures: openness, goal blocks, likeness of maps, the rank correlation that says whether
-// difficulty rises, and the rules every level is held to.
+// Level figures: openness, goal blocks, lone pillars and islands, unused floor, likeness of maps,
+// the rank correlation that says whether difficulty rises, and the rules every level is held to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +35,32 @@ TEST(GoalBlocksTest, JoinsGoalsSideToSideOnly) {
     EXPECT_EQ(GoalBlocks(AsciiLevel({"..", " ."}).goal), 1);
     EXPECT_EQ(GoalBlocks(AsciiLevel({". ", " ."}).goal), 2);
     EXPECT_EQ(GoalBlocks(AsciiLevel({". . .", "  . ."}).goal), 3);
+}
+
+TEST(WallPiecesTest, CountsLonePillarsAndIslandsApartFromWallsGrownFromTheOutline) {
+    // A pillar, a bent island of three, a spur from the right wall and one from the bottom wall.
+    const Level level = AsciiLevel({
+        "##########",
+        "#@       #",
+        "# #  ##  #",
+        "#    #  ##",
+        "#  #     #",
+        "##########",
+    });
+    EXPECT_EQ(LonePillars(level.wall), 1);
+    EXPECT_EQ(Islands(level.wall), (std::vector<int>{3, 1}));
+}
+
+TEST(UnusedFloorTest, CountsTheRegionThatNeitherThePlayerNorABoxEnters) {
+    // The box goes two cells right; the cell past the goal and the room below stay unused.
+    const Level level = AsciiLevel({
+        "########",
+        "#@ $ . #",
+        "#  #####",
+        "#  #",
+        "####",
+    });
+    EXPECT_DOUBLE_EQ(UnusedFloor(level, "rrr"), 5.0 / 10);
 }
 
 // The map turned a quarter to the right.
