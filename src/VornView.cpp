@@ -365,8 +365,10 @@ void VornView::LoadBuffer() {
     BPath path;
     entry.GetPath(&path);
     path.GetParent(&path);
-    // Without the program's folder the working directory stays what it was.
-    if (path.Path() != nullptr) (void)chdir(path.Path());
+    if (path.Path() != nullptr && chdir(path.Path()) != 0) {
+        // A program folder that cannot be entered leaves the working directory as it was, and
+        // the record is looked for there.
+    }
 
     // Beside the program while the player may write there, as in an unpacked or built copy; an
     // installed copy keeps it in the user's data folder. Decided once, for the read and every
