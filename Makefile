@@ -2,7 +2,8 @@
 # `make sanitize` runs every test built with the address and undefined-behaviour sanitizers, and
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
-# `make levels-check` regenerates the table and compares it with the committed one.
+# `make levels-check` regenerates the table and compares it with the committed one. `make bench`
+# times the view's painting and the program's start-up against their floors (see the README).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -18,7 +19,7 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan-suppressions.txt:print_suppressions=0 \
 	KESTROLAN_RANDOM_STEPS=500
 
-.PHONY: deps build run test sanitize fuzz levels-report levels-export levels-check clean
+.PHONY: deps build run test bench sanitize fuzz levels-report levels-export levels-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -32,6 +33,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure
+
+# Benchmarks, not tests: nothing here passes or fails by a duration.
+bench: build
+	./$(BUILD_DIR)/bench/kestrolan_bench
 
 # The build runs test programs too, to list their tests: they run under the same options.
 sanitize: deps

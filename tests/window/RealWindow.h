@@ -51,9 +51,14 @@ public:
     // SIGTERM, then SIGKILL if it has not ended within `grace`.
     void Stop(std::chrono::milliseconds grace);
 
+    pid_t Id() const { return pid_; }
+    // The most memory the process ever held resident, in kB, once it has ended.
+    long PeakResidentKilobytes() const { return peakKilobytes_; }
+
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    long peakKilobytes_ = 0;
 };
 
 // The full path of `name` found along PATH; empty when it is not there.
