@@ -55,7 +55,8 @@ void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern) {
 // The kit spaces characters only as the font does, so `delta` has nothing to add.
 void BView::DrawString(const char* string, escapement_delta*) {
     ViewSurface& surface = *surface_;
-    PaintText(surface.image, surface.pen, string, surface.fontSize, surface.high, surface.low);
+    PaintText(surface.image, surface.pen, string, surface.fontSize, surface.high, surface.low,
+              surface.textPath);
     surface.pen.x += StringWidth(string);
 }
 

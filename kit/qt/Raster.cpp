@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -44,10 +45,22 @@ void FillUnits(QImage& image, int left, int top, int right, int bottom, QRgb val
     const double scale = image.devicePixelRatio();
     const DeviceSpan columns(left, right, scale, image.width());
     const DeviceSpan rows(top, bottom, scale, image.height());
-    if (columns.first > columns.last) return;
+    if (columns.first > columns.last || rows.first > rows.last) return;
+    // The image's rows are reached through one pointer: asking the image for each row costs
+    // more than filling a cell's. Wide rows are copied from the first, which is faster.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    constexpr size_t kCopiedFrom = 64;
+    const QRgb* first = row(rows.first) + columns.first;
     for (int y = rows.first; y <= rows.last; ++y) {
-        QRgb* row = Row(image, y);
-        std::fill(row + columns.first, row + columns.last + 1, value);
+        QRgb* pixels = row(y) + columns.first;
+        if (width >= kCopiedFrom && y > rows.first) {
+            std::memcpy(pixels, first, width * sizeof(QRgb));
+        } else {
+            std::fill(pixels, pixels + width, value);
+        }
     }
 }
 

@@ -14,10 +14,14 @@ QFont ViewFont(float size);
 // How far the pen moves past `text` (UTF-8) in ViewFont(size).
 float TextWidth(const char* text, float size);
 
+// How PaintText gets a string's coverage: from its caches, or straight from Qt each time. The
+// two give the same pixels; the direct path is the reference that tests hold the caches to.
+enum class TextPath { Cached, Direct };
+
 // Draws `text` (UTF-8) in ViewFont(size) into `image` (QImage::Format_RGB32, in view units of
 // image.devicePixelRatio() device pixels). Its baseline is pixel row origin.y, the row that
 // letters stand on, and its origin the left edge of column origin.x.
 // A pixel covered by a fraction a of a glyph becomes low + (high - low) * a, whatever it held;
 // pixels that no glyph touches keep their colour.
 void PaintText(QImage& image, BPoint origin, const char* text, float size, rgb_color high,
-               rgb_color low);
+               rgb_color low, TextPath path = TextPath::Cached);

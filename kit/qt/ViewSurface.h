@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Geometry.h"
+#include "TextPainter.h"
 
 class BView;
 class ViewWidget;
@@ -22,6 +23,8 @@ public:
     rgb_color low{255, 255, 255, 255};
     float fontSize = 12;
     BPoint pen;
+    // Direct only in tests that compare the text caches with Qt's own drawing.
+    TextPath textPath = TextPath::Cached;
 
     // Description.
     BRect frame;
