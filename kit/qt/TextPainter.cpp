@@ -301,7 +301,10 @@ size_t qHash(const CoverageKey& key, size_t seed = 0) {
 
 Coverage MakeCoverage(const CoverageKey& key) {
     // Glyphs are composed at one device pixel per unit; other ratios ask Qt for the string.
-    if (key.scale == 1) {
+    // So does large text, such as a title: it is drawn once per screen, and Qt draws its few
+    // glyphs faster in one go than one by one.
+    constexpr int kLargestComposed = 48;
+    if (key.scale == 1 && key.pixelSize <= kLargestComposed) {
         const Layout& layout = CachedLayout(key.string, key.pixelSize);
         if (layout.composable) {
             if (auto composed = ComposeCoverage(layout, key.pixelSize, key.fraction)) {
