@@ -141,6 +141,8 @@ public:
         return program_->Wait(timeout);
     }
 
+    pid_t ProcessId() const { return program_->Id(); }
+
     // The folder holding the program, and the working directory it was started from.
     std::filesystem::path ProgramFolder() const { return root_.Path() / "program"; }
     std::filesystem::path StartFolder() const { return root_.Path() / "elsewhere"; }
