@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -362,8 +363,30 @@ void BlendMask(QImage& image, const CoverageMask& mask, QPoint at, rgb_color hig
 
 }  // namespace
 
+bool IntactTexts::Holds(const Drawing& drawing) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return entry.drawing == drawing; });
+}
+
+void IntactTexts::Add(const Drawing& drawing, QRect pixels) {
+    Spoil(pixels);
+    // A view shows a few strings at a time; more are forgotten, oldest first.
+    constexpr size_t kMostKept = 16;
+    if (entries_.size() == kMostKept) entries_.erase(entries_.begin());
+    entries_.push_back({drawing, pixels});
+    around_ =
+        std::accumulate(entries_.begin(), entries_.end(), QRect(),
+                        [](QRect around, const Entry& entry) { return around | entry.pixels; });
+}
+
+void IntactTexts::Spoil(QRect pixels) {
+    // Most drawing happens far from any string: one test passes it.
+    if (!around_.intersects(pixels)) return;
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.pixels.intersects(pixels); });
+}
+
 void PaintText(QImage& image, BPoint origin, const char* text, float size, rgb_color high,
-               rgb_color low, TextPath path) {
+               rgb_color low, TextPath path, IntactTexts* intact) {
     if (!text || !*text || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
     const QString string = QString::fromUtf8(text);
     const int pixelSize = PixelSizeOf(size);
@@ -380,7 +403,12 @@ void PaintText(QImage& image, BPoint origin, const char* text, float size, rgb_c
         BlendMask(image, mask, at + mask.offset, high, low);
         return;
     }
+    const IntactTexts::Drawing drawing{string, pixelSize, pen * scale, high, low};
+    if (intact && intact->Holds(drawing)) return;
+    QRect written;
     for (const CoverageMask& mask : CachedCoverage(key)) {
         BlendMask(image, mask, at + mask.offset, high, low);
+        written |= QRect(at + mask.offset, mask.alpha.size());
     }
+    if (intact) intact->Add(drawing, written);
 }

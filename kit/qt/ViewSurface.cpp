@@ -1,6 +1,9 @@
 // The state behind a BView: the image is made here, sized to the view's bounds.
 #include "ViewSurface.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "InterfaceDefs.h"
 #include "Raster.h"
 #include "View.h"
@@ -11,6 +14,22 @@ ViewSurface::ViewSurface(BRect frame, const char* name, uint32 resizingMode, uin
         image = QImage(PixelSpan(frame.Width()), PixelSpan(frame.Height()), QImage::Format_RGB32);
         image.fill(Qt::white);
     }
+}
+
+void ViewSurface::Spoil(BRect units) {
+    // A shape with a coordinate that is not finite draws nothing.
+    for (float coordinate : {units.left, units.top, units.right, units.bottom}) {
+        if (!std::isfinite(coordinate)) return;
+    }
+    // A unit beyond every edge holds whatever rounding the shapes do; beyond the image nothing
+    // is drawn.
+    const double scale = image.devicePixelRatio();
+    const auto device = [scale](float unit, double margin) {
+        return std::clamp((unit + margin) * scale, -1.0, 1.0 * (1 << 24));
+    };
+    const QRectF around(QPointF(device(units.left, -1), device(units.top, -1)),
+                        QPointF(device(units.right, 2), device(units.bottom, 2)));
+    if (around.isValid()) intactTexts.Spoil(around.toAlignedRect());
 }
 
 ViewSurface& ViewAccess::Surface(const BView& view) {

@@ -25,6 +25,9 @@ public:
     BPoint pen;
     // Direct only in tests that compare the text caches with Qt's own drawing.
     TextPath textPath = TextPath::Cached;
+    // Every drawing call but DrawString spoils the strings under what it draws.
+    IntactTexts intactTexts;
+    void Spoil(BRect units);
 
     // Description.
     BRect frame;
