@@ -113,10 +113,17 @@ void FillEllipsePixels(QImage& image, BPoint center, float xRadius, float yRadiu
     const QRgb value = Opaque(color);
     for (int y = rows.first; y <= rows.last; ++y) {
         const double dy = 2.0 * y + 1 - centerY;
-        QRgb* row = Row(image, y);
-        for (int x = columns.first; x <= columns.last; ++x) {
+        const auto inside = [&](int x) {
             const double dx = 2.0 * x + 1 - centerX;
-            if (dx * dx * b2 + dy * dy * a2 <= a2 * b2) row[x] = value;
-        }
+            return dx * dx * b2 + dy * dy * a2 <= a2 * b2;
+        };
+        // An ellipse meets each row in one run of pixels: only its ends are searched for.
+        int left = columns.first;
+        while (left <= columns.last && !inside(left)) ++left;
+        int right = columns.last;
+        while (right >= left && !inside(right)) --right;
+        if (left > right) continue;
+        QRgb* row = Row(image, y);
+        std::fill(row + left, row + right + 1, value);
     }
 }
