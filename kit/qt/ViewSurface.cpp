@@ -10,10 +10,22 @@
 
 ViewSurface::ViewSurface(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : frame(frame), name(name ? name : ""), resizingMode(resizingMode), flags(flags) {
-    if (flags & B_WILL_DRAW) {
-        image = QImage(PixelSpan(frame.Width()), PixelSpan(frame.Height()), QImage::Format_RGB32);
-        image.fill(Qt::white);
+    if (flags & B_WILL_DRAW) SetPixelRatio(1);
+}
+
+bool ViewSurface::SetPixelRatio(double ratio) {
+    if (!(flags & B_WILL_DRAW) || !(ratio > 0) ||
+        (!image.isNull() && image.devicePixelRatio() == ratio)) {
+        return false;
     }
+    const auto device = [ratio](float extent) {
+        return static_cast<int>(std::ceil(PixelSpan(extent) * ratio));
+    };
+    image = QImage(device(frame.Width()), device(frame.Height()), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    intactTexts = {};
+    return true;
 }
 
 void ViewSurface::Spoil(BRect units) {
