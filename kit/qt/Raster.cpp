@@ -52,7 +52,7 @@ void FillUnits(QImage& image, int left, int top, int right, int bottom, QRgb val
     const qsizetype stride = image.bytesPerLine();
     const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
-    constexpr size_t kCopiedFrom = 64;
+    constexpr size_t kCopiedFrom = 16;
     const QRgb* first = row(rows.first) + columns.first;
     for (int y = rows.first; y <= rows.last; ++y) {
         QRgb* pixels = row(y) + columns.first;

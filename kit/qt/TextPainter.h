@@ -36,6 +36,7 @@ public:
         bool operator==(const Drawing&) const = default;
     };
 
+    bool Empty() const { return entries_.empty(); }
     bool Holds(const Drawing& drawing) const;
     // `drawing` has just written into `pixels` (device pixels): it replaces what was there.
     void Add(const Drawing& drawing, QRect pixels);

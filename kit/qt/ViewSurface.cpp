@@ -29,6 +29,7 @@ bool ViewSurface::SetPixelRatio(double ratio) {
 }
 
 void ViewSurface::Spoil(BRect units) {
+    if (intactTexts.Empty()) return;
     // A shape with a coordinate that is not finite draws nothing.
     for (float coordinate : {units.left, units.top, units.right, units.bottom}) {
         if (!std::isfinite(coordinate)) return;
@@ -37,11 +38,11 @@ void ViewSurface::Spoil(BRect units) {
     // is drawn.
     const double scale = image.devicePixelRatio();
     const auto device = [scale](float unit, double margin) {
-        return std::clamp((unit + margin) * scale, -1.0, 1.0 * (1 << 24));
+        return static_cast<int>(std::clamp((unit + margin) * scale, -1.0, 1.0 * (1 << 24)));
     };
-    const QRectF around(QPointF(device(units.left, -1), device(units.top, -1)),
-                        QPointF(device(units.right, 2), device(units.bottom, 2)));
-    if (around.isValid()) intactTexts.Spoil(around.toAlignedRect());
+    const QRect around(QPoint(device(units.left, -1), device(units.top, -1)),
+                       QPoint(device(units.right, 2), device(units.bottom, 2)));
+    if (around.isValid()) intactTexts.Spoil(around);
 }
 
 ViewSurface& ViewAccess::Surface(const BView& view) {
