@@ -2,7 +2,8 @@
 # `make sanitize` runs every test built with the address and undefined-behaviour sanitizers, and
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
-# `make levels-check` regenerates the table and compares it with the committed one.
+# `make levels-check` regenerates the table and compares it with the committed one. `make bench`
+# times the view's painting and the program's start-up against their floors (see the README).
 # `make references` draws the screen tests' reference pictures again.
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
 # builds its Debian package, `make package-test` checks and plays the package, and
@@ -26,7 +27,7 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 PREFIX ?= /usr/local
 PACKAGE_DIR ?= build-package
 
-.PHONY: deps build run test sanitize fuzz references levels-report levels-export levels-check clean
+.PHONY: deps build run test bench sanitize fuzz references levels-report levels-export levels-check clean
 .PHONY: install uninstall package-build package package-test package-reproducible pictures
 
 deps:
@@ -41,6 +42,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure
+
+# Benchmarks, not tests: nothing here passes or fails by a duration.
+bench: build
+	./$(BUILD_DIR)/bench/kestrolan_bench
 
 # The build runs test programs too, to list their tests: they run under the same options.
 sanitize: deps

@@ -41,21 +41,26 @@ BPoint BView::PenLocation() const {
 
 // A view without B_WILL_DRAW has a null image: the shape functions clip everything away.
 void BView::FillRect(BRect rect, pattern) {
+    surface_->Spoil(rect);
     FillRectPixels(surface_->image, rect, surface_->high);
 }
 
 void BView::StrokeRect(BRect rect, pattern) {
+    surface_->Spoil(rect);
     StrokeRectPixels(surface_->image, rect, surface_->high);
 }
 
 void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern) {
+    surface_->Spoil(
+        BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius));
     FillEllipsePixels(surface_->image, center, xRadius, yRadius, surface_->high);
 }
 
 // The kit spaces characters only as the font does, so `delta` has nothing to add.
 void BView::DrawString(const char* string, escapement_delta*) {
     ViewSurface& surface = *surface_;
-    PaintText(surface.image, surface.pen, string, surface.fontSize, surface.high, surface.low);
+    PaintText(surface.image, surface.pen, string, surface.fontSize, surface.high, surface.low,
+              surface.textPath, &surface.intactTexts);
     surface.pen.x += StringWidth(string);
 }
 

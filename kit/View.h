@@ -11,7 +11,10 @@ class ViewSurface;
 struct escapement_delta;
 
 // A view paints into an off-screen image of exactly its bounds, one pixel per unit: bounds
-// (0, 0, 400, 420) are 401 x 421 pixels. Its window puts the image on screen. Coordinates are
+// (0, 0, 400, 420) are 401 x 421 pixels. Its window puts the image on screen. On a screen with
+// a device pixel ratio r, a unit is r x r device pixels, and the shapes below follow their rules
+// in device pixels (a disc's radii stay rx + 0.5 and ry + 0.5 units) and text is rendered at
+// the device size; the rules below are given at a ratio of 1. Coordinates are
 // the view's own, origin at its top-left pixel, x to the right, y downward; integral
 // coordinates name pixels. The pixels that each drawing call covers, at integral coordinates:
 //

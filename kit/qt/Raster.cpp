@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -44,10 +45,22 @@ void FillUnits(QImage& image, int left, int top, int right, int bottom, QRgb val
     const double scale = image.devicePixelRatio();
     const DeviceSpan columns(left, right, scale, image.width());
     const DeviceSpan rows(top, bottom, scale, image.height());
-    if (columns.first > columns.last) return;
+    if (columns.first > columns.last || rows.first > rows.last) return;
+    // The image's rows are reached through one pointer: asking the image for each row costs
+    // more than filling a cell's. Wide rows are copied from the first, which is faster.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    constexpr size_t kCopiedFrom = 16;
+    const QRgb* first = row(rows.first) + columns.first;
     for (int y = rows.first; y <= rows.last; ++y) {
-        QRgb* row = Row(image, y);
-        std::fill(row + columns.first, row + columns.last + 1, value);
+        QRgb* pixels = row(y) + columns.first;
+        if (width >= kCopiedFrom && y > rows.first) {
+            std::memcpy(pixels, first, width * sizeof(QRgb));
+        } else {
+            std::fill(pixels, pixels + width, value);
+        }
     }
 }
 
@@ -100,10 +113,17 @@ void FillEllipsePixels(QImage& image, BPoint center, float xRadius, float yRadiu
     const QRgb value = Opaque(color);
     for (int y = rows.first; y <= rows.last; ++y) {
         const double dy = 2.0 * y + 1 - centerY;
-        QRgb* row = Row(image, y);
-        for (int x = columns.first; x <= columns.last; ++x) {
+        const auto inside = [&](int x) {
             const double dx = 2.0 * x + 1 - centerX;
-            if (dx * dx * b2 + dy * dy * a2 <= a2 * b2) row[x] = value;
-        }
+            return dx * dx * b2 + dy * dy * a2 <= a2 * b2;
+        };
+        // An ellipse meets each row in one run of pixels: only its ends are searched for.
+        int left = columns.first;
+        while (left <= columns.last && !inside(left)) ++left;
+        int right = columns.last;
+        while (right >= left && !inside(right)) --right;
+        if (left > right) continue;
+        QRgb* row = Row(image, y);
+        std::fill(row + left, row + right + 1, value);
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Geometry.h"
+#include "TextPainter.h"
 
 class BView;
 class ViewWidget;
@@ -14,14 +15,23 @@ public:
     ViewSurface(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 
     // Drawing side.
-    // Exactly the view's bounds, each unit image.devicePixelRatio() device pixels wide (1 for
-    // now): bounds (0, 0, 400, 420) at a ratio of 1 are 401 x 421 pixels. Opaque, white until
-    // drawn on; null without B_WILL_DRAW.
+    // Exactly the view's bounds, each unit image.devicePixelRatio() device pixels wide, the
+    // ratio of the screen that shows the view (1 until it is shown): bounds (0, 0, 400, 420)
+    // are 401 x 421 pixels at a ratio of 1, 802 x 842 at 2. Opaque, white until drawn on; null
+    // without B_WILL_DRAW.
     QImage image;
+    // Makes the image again, white, at `ratio` (> 0) device pixels per unit when its ratio is
+    // another; true when it did, and the view must be drawn again.
+    bool SetPixelRatio(double ratio);
     rgb_color high{0, 0, 0, 255};
     rgb_color low{255, 255, 255, 255};
     float fontSize = 12;
     BPoint pen;
+    // Direct only in tests that compare the text caches with Qt's own drawing.
+    TextPath textPath = TextPath::Cached;
+    // Every drawing call but DrawString spoils the strings under what it draws.
+    IntactTexts intactTexts;
+    void Spoil(BRect units);
 
     // Description.
     BRect frame;

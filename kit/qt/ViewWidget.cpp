@@ -51,6 +51,9 @@ void ViewWidget::RequestDraw() {
     if (drawPending_ || !(view_->Flags() & B_WILL_DRAW)) return;
     drawPending_ = KitQueue::Instance()->Post(view_->Window(), 0, [this] {
         drawPending_ = false;
+        // Drawn at the ratio of the screen that shows it, so that shapes and text are as sharp
+        // as the screen allows.
+        ViewAccess::Surface(*view_).SetPixelRatio(devicePixelRatioF());
         view_->Draw(view_->Bounds());
         update();
     });
@@ -59,6 +62,9 @@ void ViewWidget::RequestDraw() {
 void ViewWidget::paintEvent(QPaintEvent*) {
     const QImage& image = ViewAccess::Surface(*view_).image;
     if (image.isNull()) return;
+    // The window has moved to a screen of another ratio: the view is drawn again for it, and
+    // shown scaled until then.
+    if (image.devicePixelRatio() != devicePixelRatioF()) RequestDraw();
     QPainter painter(this);
     painter.drawImage(rect(), image);
 }

@@ -22,6 +22,12 @@ inline rgb_color PixelAt(const BView& view, int x, int y) {
             static_cast<uint8>(qBlue(pixel)), 255};
 }
 
+// Makes the view's image again, white, at `ratio` device pixels per unit, as a screen of that
+// ratio does when it shows the view.
+inline void SetViewPixelRatio(BView& view, double ratio) {
+    ViewAccess::Surface(view).SetPixelRatio(ratio);
+}
+
 // The font that DrawString uses at the view's present font size.
 inline QFont ViewFontOf(const BView& view) {
     return ViewFont(view.FontSize());

@@ -88,9 +88,14 @@ public:
     // SIGTERM, then SIGKILL if it has not ended within `grace`.
     void Stop(std::chrono::milliseconds grace);
 
+    pid_t Id() const { return pid_; }
+    // The most memory the process ever held resident, in kB, once it has ended.
+    long PeakResidentKilobytes() const { return peakKilobytes_; }
+
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    long peakKilobytes_ = 0;
 };
 
 // The full path of `name` found along PATH; empty when it is not there.
@@ -218,6 +223,8 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {
         return program_->Wait(timeout);
     }
+
+    pid_t ProcessId() const { return program_->Id(); }
 
     // The folder holding the program, and the working directory it was started from.
     std::filesystem::path ProgramFolder() const { return root_.Path() / "program"; }
