@@ -65,7 +65,7 @@ void BView::DrawString(const char* string, escapement_delta*) {
 }
 
 float BView::StringWidth(const char* string) const {
-    return TextWidth(string, surface_->fontSize);
+    return TextWidth(string, surface_->fontSize, surface_->textPath);
 }
 
 BRect BView::Bounds() const {

@@ -14,10 +14,12 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -119,22 +121,122 @@ Layout LayOut(const QString& string, int pixelSize) {
     return result;
 }
 
+// How Qt lays out printable ASCII in the face at one pixel size, learnt from its layout one
+// character and one pair at a time. Qt places each glyph at the previous one's place moved on
+// by that one's advance and its kerning with the next, all in 64ths of a pixel, so a string of
+// such characters is laid out by adding up its pairs: a counter's next value then costs a few
+// look-ups where Qt's layout of it would cost as much as drawing it.
+class PairLayout {
+public:
+    explicit PairLayout(int pixelSize) : pixelSize_(pixelSize) {}
+
+    // `string` laid out as Qt lays it out; nothing when some character is not printable ASCII
+    // or some pair does not come out as its two characters alone (a ligature, a glyph from
+    // another face), and Qt must lay the string out whole.
+    std::optional<Layout> LayOut(const QString& string) {
+        if (string.isEmpty()) return std::nullopt;
+        Layout result;
+        result.glyphs.reserve(static_cast<size_t>(string.size()));
+        result.places.reserve(static_cast<size_t>(string.size()));
+        int x = 0;
+        for (qsizetype i = 0; i < string.size(); ++i) {
+            const Character* character = Learnt(string[i].unicode());
+            if (!character) return std::nullopt;
+            if (i > 0) {
+                const std::optional<int> step = Step(string[i - 1].unicode(), string[i].unicode());
+                if (!step) return std::nullopt;
+                x += *step;
+            } else {
+                x = character->place.x();
+            }
+            result.glyphs.push_back(character->glyph);
+            result.places.emplace_back(x, character->place.y());
+            if (i + 1 == string.size()) {
+                result.width = static_cast<float>((x - character->place.x() + character->width) /
+                                                  static_cast<double>(kSubpixels));
+            }
+        }
+        result.composable = true;
+        return result;
+    }
+
+private:
+    static constexpr char16_t kFirst = 0x20;
+    static constexpr char16_t kLast = 0x7e;
+    static constexpr int kCount = kLast - kFirst + 1;
+
+    // A character laid out alone: its glyph, the glyph's place, and the width, in 64ths.
+    struct Character {
+        quint32 glyph = 0;
+        QPoint place;
+        int width = 0;
+    };
+    // A pair not yet laid out, and one that does not add up.
+    static constexpr int kUnknown = INT_MIN;
+    static constexpr int kWhole = INT_MIN + 1;
+
+    const Character* Learnt(char16_t code) {
+        if (code < kFirst || code > kLast) return nullptr;
+        std::optional<Character>& character = characters_[code - kFirst];
+        if (!known_[code - kFirst]) {
+            known_[code - kFirst] = true;
+            const Layout alone = ::LayOut(QString(QChar(code)), pixelSize_);
+            if (alone.composable && alone.glyphs.size() == 1) {
+                character = Character{alone.glyphs[0], alone.places[0],
+                                      static_cast<int>(std::lround(alone.width * kSubpixels))};
+            }
+        }
+        return character ? &*character : nullptr;
+    }
+
+    // How far the second glyph of `first`, `second` lies from the first; both are learnt.
+    std::optional<int> Step(char16_t first, char16_t second) {
+        int& step = steps_[static_cast<size_t>((first - kFirst) * kCount + (second - kFirst))];
+        if (step == kUnknown) {
+            const QChar pair[] = {QChar(first), QChar(second)};
+            const Layout both = ::LayOut(QString(pair, 2), pixelSize_);
+            const Character& a = *Learnt(first);
+            const Character& b = *Learnt(second);
+            const bool adds =
+                both.composable && both.glyphs.size() == 2 && both.glyphs[0] == a.glyph &&
+                both.glyphs[1] == b.glyph && both.places[0] == a.place &&
+                both.places[1].y() == b.place.y() &&
+                std::lround(both.width * kSubpixels) == both.places[1].x() - b.place.x() + b.width;
+            step = adds ? both.places[1].x() - both.places[0].x() : kWhole;
+        }
+        if (step == kWhole) return std::nullopt;
+        return step;
+    }
+
+    int pixelSize_;
+    std::array<bool, kCount> known_{};
+    std::array<std::optional<Character>, kCount> characters_{};
+    std::vector<int> steps_ = std::vector<int>(kCount * kCount, kUnknown);
+};
+
 // Layouts repeat (a status field redrawn over itself, a width asked for before drawing); the
 // cache is emptied whole when full, which keeps it small and simple.
 const Layout& CachedLayout(const QString& string, int pixelSize) {
     static QHash<std::pair<QString, int>, Layout> cache;
+    static std::unordered_map<int, PairLayout> pairs;
     constexpr int kMostKept = 512;
     const std::pair<QString, int> key{string, pixelSize};
     if (auto found = cache.constFind(key); found != cache.constEnd()) return *found;
     if (cache.size() >= kMostKept) cache.clear();
-    return *cache.insert(key, LayOut(string, pixelSize));
+    auto layout = pairs.try_emplace(pixelSize, pixelSize).first->second.LayOut(string);
+    return *cache.insert(key, layout ? std::move(*layout) : LayOut(string, pixelSize));
 }
 
 }  // namespace
 
-float TextWidth(const char* text, float size) {
+float TextWidth(const char* text, float size, TextPath path) {
     if (!text) return 0;
-    return CachedLayout(QString::fromUtf8(text), PixelSizeOf(size)).width;
+    const QString string = QString::fromUtf8(text);
+    if (path == TextPath::Direct) {
+        return static_cast<float>(
+            QFontMetricsF(CachedFont(PixelSizeOf(size))).horizontalAdvance(string));
+    }
+    return CachedLayout(string, PixelSizeOf(size)).width;
 }
 
 namespace {

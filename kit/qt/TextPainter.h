@@ -14,12 +14,13 @@
 // lighter hinting its large glyphs came out differently once small ones had been drawn.
 QFont ViewFont(float size);
 
-// How far the pen moves past `text` (UTF-8) in ViewFont(size).
-float TextWidth(const char* text, float size);
-
-// How PaintText gets a string's coverage: from its caches, or straight from Qt each time. The
-// two give the same pixels; the direct path is the reference that tests hold the caches to.
+// How PaintText gets a string's coverage, and TextWidth its width: from their caches, or
+// straight from Qt each time. The two give the same pixels and widths; the direct path is the
+// reference that tests hold the caches to.
 enum class TextPath { Cached, Direct };
+
+// How far the pen moves past `text` (UTF-8) in ViewFont(size).
+float TextWidth(const char* text, float size, TextPath path = TextPath::Cached);
 
 // The strings drawn into one image whose pixels nothing has written over since. A string drawn
 // again at the same place in the same colours writes exactly the pixels it wrote before, so

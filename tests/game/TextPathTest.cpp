@@ -1,5 +1,5 @@
 // The kit's text caches against Qt's own drawing: every string the game shows, at the places it
-// shows them, comes out pixel for pixel the same both ways.
+// shows them, comes out pixel for pixel the same both ways, and as wide.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -54,6 +54,8 @@ TEST_F(TextPathTest, TheStatusLineAtEveryCountIsQtsOwn) {
             view.DrawStats();
         });
         ASSERT_EQ(DifferentPixels(), 0) << "moves " << count;
+        // The pen has moved on past the moves count by its width.
+        ASSERT_EQ(cached.PenLocation().x, direct.PenLocation().x) << "moves " << count;
     }
     for (int boxes = 0; boxes <= 255; boxes++) {
         Both([boxes](VornView& view) {
