@@ -122,17 +122,19 @@ Layout LayOut(const QString& string, int pixelSize) {
 }
 
 // How Qt lays out printable ASCII in the face at one pixel size, learnt from its layout one
-// character and one pair at a time. Qt places each glyph at the previous one's place moved on
-// by that one's advance and its kerning with the next, all in 64ths of a pixel, so a string of
-// such characters is laid out by adding up its pairs: a counter's next value then costs a few
-// look-ups where Qt's layout of it would cost as much as drawing it.
+// character and one pair at a time. With full hinting, Qt moves from one glyph's place to the
+// next by the first one's advance and its kerning with the second, in whole pixels; so a string
+// of such characters is laid out by adding up its pairs: a counter's next value then costs a
+// few look-ups where Qt's layout of it would cost as much as drawing it. A pair that Qt moves
+// on by a fraction of a pixel (this face kerns "11" so) places its neighbours too, and strings
+// holding it are left to Qt's layout.
 class PairLayout {
 public:
     explicit PairLayout(int pixelSize) : pixelSize_(pixelSize) {}
 
     // `string` laid out as Qt lays it out; nothing when some character is not printable ASCII
     // or some pair does not come out as its two characters alone (a ligature, a glyph from
-    // another face), and Qt must lay the string out whole.
+    // another face) moved on by whole pixels, and Qt must lay the string out whole.
     std::optional<Layout> LayOut(const QString& string) {
         if (string.isEmpty()) return std::nullopt;
         Layout result;
@@ -201,6 +203,7 @@ private:
                 both.composable && both.glyphs.size() == 2 && both.glyphs[0] == a.glyph &&
                 both.glyphs[1] == b.glyph && both.places[0] == a.place &&
                 both.places[1].y() == b.place.y() &&
+                (both.places[1].x() - both.places[0].x()) % kSubpixels == 0 &&
                 std::lround(both.width * kSubpixels) == both.places[1].x() - b.place.x() + b.width;
             step = adds ? both.places[1].x() - both.places[0].x() : kWhole;
         }
