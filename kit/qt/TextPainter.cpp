@@ -1,7 +1,8 @@
 // Text in the view's face: the glyphs' coverage is blended from the low colour toward the high
 // colour, so that drawing the same string again changes nothing. Each glyph's coverage is kept
-// per position within a pixel and composed at the places that Qt's layout gives, so that a
-// string never drawn before, such as a counter's next value, costs a layout and a few copies.
+// per position within a pixel and composed at the places that Qt's layout gives, added up from
+// the pairs of characters it has laid out, so that a string never drawn before, such as a
+// counter's next value, costs a few look-ups and copies.
 #include "TextPainter.h"
 
 #include <QFontInfo>
