@@ -68,18 +68,25 @@ TEST(Notation, ReadsWhatOtherProgramsWrite) {
     EXPECT_EQ((*levels)[1].board, *solver::BoardFromRows({"#######", "#@ $ .#", "#######"}, 6, 8));
 }
 
-TEST(Notation, RefusesMapsItCannotPlaceNamingTheLevel) {
+// A map is placed where its origin puts it, up to the grid's last column and row, and refused
+// naming the level where it cannot be placed.
+TEST(Notation, PlacesMapsOnTheGridOrRefusesThemNamingTheLevel) {
     struct Case {
         const char* text;
-        const char* errorSays;
+        const char* errorSays;  // nullptr: read, the 5 x 3 map at (x, y)
+        int x = 0, y = 0;
     };
     const Case cases[] = {
+        {"Top left\n#####\n#@$.#\n#####\nOrigin: 0 0\n", nullptr, 0, 0},
+        {"Bottom right\n#####\n#@$.#\n#####\nOrigin: 15 17\n", nullptr, 15, 17},
         {"Two players\n#####\n#@$@#\n#.  #\n#####\n", "\"Two players\""},
         {"No player\n#####\n# $.#\n#####\n", "\"No player\""},
         {"Too wide\n######################\n#@$.                 #\n######################\n",
          "\"Too wide\""},
-        {"Off the grid\n#####\n#@$.#\n#####\nOrigin: 17 0\n",
-         "\"Off the grid\" has the origin 17 0"},
+        {"Off the grid\n#####\n#@$.#\n#####\nOrigin: 16 0\n",
+         "\"Off the grid\" has the origin 16 0"},
+        {"Below the grid\n#####\n#@$.#\n#####\nOrigin: 0 18\n",
+         "\"Below the grid\" has the origin 0 18"},
         {"Before the grid\n#####\n#@$.#\n#####\nOrigin: -1 4\n",
          "\"Before the grid\" has the origin -1 4"},
         // Far enough that adding a column to it would overflow an int.
@@ -89,8 +96,16 @@ TEST(Notation, RefusesMapsItCannotPlaceNamingTheLevel) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.text);
         std::string error;
-        EXPECT_FALSE(solver::ImportLevels(row.text, error));
-        EXPECT_NE(error.find(row.errorSays), std::string::npos) << error;
+        const auto levels = solver::ImportLevels(row.text, error);
+        if (row.errorSays == nullptr) {
+            ASSERT_TRUE(levels) << error;
+            ASSERT_EQ(levels->size(), 1u);
+            EXPECT_EQ(levels->front().board,
+                      *solver::BoardFromRows({"#####", "#@$.#", "#####"}, row.x, row.y));
+        } else {
+            EXPECT_FALSE(levels);
+            EXPECT_NE(error.find(row.errorSays), std::string::npos) << error;
+        }
     }
 }
 
@@ -101,8 +116,11 @@ std::string SourceFile(const std::string& name) {
 
 // The table's levels with their shipped solutions, as the export names them.
 std::vector<NotatedLevel> ShippedLevels() {
+    std::string error;
     const std::vector<std::string> shipped =
-        solver::ReadSolutions(SourceFile("levels/solutions.txt"));
+        solver::ReadSolutions(SourceFile("levels/solutions.txt"), error)
+            .value_or(std::vector<std::string>{});
+    EXPECT_EQ(error, "");
     std::vector<NotatedLevel> levels;
     for (int number = 1; number <= kLevelCount; number++) {
         SCOPED_TRACE(number);

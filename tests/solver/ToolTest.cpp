@@ -1,19 +1,34 @@
-// The command-line tool's files: the solutions it writes replay on their levels and replace only
-// worse ones, and its export read back gives the same solutions.
+// The command-line tool as a user runs it: the solutions it writes replay on their levels and
+// replace only worse ones, its export read back gives the same solutions, and what it cannot use
+// (an option's value, an input file, standard output) ends it with one line and its files kept.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "InputFile.h"
 #include "Notation.h"
 #include "ProgramFolder.h"
 #include "SolutionFile.h"
 
 namespace {
 
-int RunTool(const std::string& arguments) {
-    return std::system((std::string(SOLVER_TOOL) + " " + arguments + " > /dev/null").c_str());
+struct Outcome {
+    int status = -1;   // the exit status, -1 when the tool did not exit
+    std::string said;  // its standard error
+};
+
+// Runs the tool with `arguments` (paths of the test's folder need no quoting), its standard
+// output to `output`.
+Outcome RunTool(const ProgramFolder& folder, const std::string& arguments,
+                const std::string& output = "/dev/null") {
+    const std::string said = folder.File("said.txt").string();
+    const int status = std::system(
+        (std::string(SOLVER_TOOL) + " " + arguments + " > " + output + " 2> " + said).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(said)};
 }
 
 TEST(Tool, WrittenSolutionsReplayAndSurviveExport) {
@@ -34,41 +49,135 @@ TEST(Tool, WrittenSolutionsReplayAndSurviveExport) {
         "#######\n";
     folder.Write("levels.txt", levels);
     const auto path = [&folder](const char* name) { return folder.File(name).string(); };
-    ASSERT_EQ(RunTool("--from " + path("levels.txt") + " --time 2 --write " + path("written.txt") +
-                      " --export " + path("exported.txt")),
+    ASSERT_EQ(RunTool(folder, "--from " + path("levels.txt") + " --time 2 --write " +
+                                  path("written.txt") + " --export " + path("exported.txt"))
+                  .status,
               0);
-    ASSERT_EQ(
-        RunTool("--from " + path("exported.txt") + " --no-search --write " + path("reread.txt")),
-        0);
+    ASSERT_EQ(RunTool(folder, "--from " + path("exported.txt") + " --no-search --write " +
+                                  path("reread.txt"))
+                  .status,
+              0);
 
     std::string error;
     const auto boards = solver::ImportLevels(levels, error);
     ASSERT_TRUE(boards) << error;
-    const std::vector<std::string> written = solver::ReadSolutions(path("written.txt"));
-    ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[0], "rrr");
-    EXPECT_TRUE(solver::IsValidSolution((*boards)[1].board, written[1])) << written[1];
-    EXPECT_EQ(solver::ReadSolutions(path("reread.txt")), written);
+    const auto written = solver::ReadSolutions(path("written.txt"), error);
+    ASSERT_TRUE(written) << error;
+    ASSERT_EQ(written->size(), 2u);
+    EXPECT_EQ((*written)[0], "rrr");
+    EXPECT_TRUE(solver::IsValidSolution((*boards)[1].board, (*written)[1])) << (*written)[1];
+    EXPECT_EQ(solver::ReadSolutions(path("reread.txt"), error), written);
 }
 
+// A command line that cannot be followed gets the usage after its reason; a value that its
+// option cannot take gets one line naming both. The runs that would be accepted by mistake are
+// kept short, so that such a mistake fails the test rather than searching for long.
 TEST(Tool, RefusesBadOptions) {
-    for (const char* arguments :
-         {"--levels 0", "--levels 3-2", "--mode slow", "--time -1", "--frobnicate 1"}) {
-        SCOPED_TRACE(arguments);
-        EXPECT_NE(RunTool(std::string(arguments) + " 2> /dev/null"), 0);
+    struct Case {
+        const char* arguments;
+        const char* firstLine;
+        bool usage;
+    };
+    const Case cases[] = {
+        {"--levels 0", "no such levels", true},
+        {"--levels 3-2", "no such levels", true},
+        {"--mode slow", "unknown mode slow", true},
+        {"--frobnicate 1", "unknown option --frobnicate", true},
+        {"--levels 1 --time", "missing value after --time", true},
+        {"--no-search --levels 1 --time -1",
+         "bad value \"-1\" for --time, which takes a number of seconds above 0", false},
+        {"--no-search --levels 1 --time nan",
+         "bad value \"nan\" for --time, which takes a number of seconds above 0", false},
+        {"--no-search --levels 1 --states -1",
+         "bad value \"-1\" for --states, which takes a whole number above 0", false},
+        {"--no-search --levels 1 --states 0",
+         "bad value \"0\" for --states, which takes a whole number above 0", false},
+        {"--no-search --levels 1x",
+         "bad value \"1x\" for --levels, which takes a level number or a range A-B", false},
+    };
+    const ProgramFolder folder;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.arguments);
+        const Outcome outcome = RunTool(folder, row.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.said.substr(0, outcome.said.find('\n') + 1),
+                  std::string("kestrolan-solver: ") + row.firstLine + "\n");
+        EXPECT_EQ(outcome.said.find("usage:") != std::string::npos, row.usage) << outcome.said;
     }
 }
 
-TEST(Tool, ALevelFileItCannotUseGetsOneLineNamingTheLevel) {
+// Levels from a file that the tool cannot read or use, and shipped solutions it cannot read:
+// one line naming the file, exit status 1, and the file to be written left as it was.
+TEST(Tool, AnInputItCannotUseGetsOneLineNamingIt) {
     const ProgramFolder folder;
+    const std::string dir = folder.Path().string();
+    folder.Write("empty.txt", "");
+    folder.Write("bytes.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xd8\x01#", 21));
+    folder.Write("utf8.txt", "Caf\xc3\xa9 \xe2\x98\x83\n\xef\xbb\xbf\xe2\x80\x94 #\xc2\xa0#\n");
     folder.Write("far.txt", "Far off\n#####\n#@$.#\n#####\nOrigin: 2147483647 3\n");
-    const std::string said = folder.File("said.txt").string();
-    const int status = RunTool("--from " + folder.File("far.txt").string() + " 2> " + said);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(folder.Read("said.txt"), "kestrolan-solver: " + folder.File("far.txt").string() +
-                                           ": level \"Far off\" has the origin 2147483647 3, "
-                                           "which puts its 5 x 3 map off the 20 x 20 grid\n");
+    folder.Write("nobox.txt", "Empty room\n####\n#@.#\n####\n");
+    folder.Write("done.txt", "Done\n#####\n#@**#\n#####\n");
+    folder.Write("nogoal.txt", "No goal\n#####\n#@$ #\n#####\n");
+    folder.Write("more.txt", "Two boxes\n######\n#@$$.#\n######\n");
+    std::filesystem::create_directory(folder.File("folder"));
+    // A sparse file just over the bound, which takes no room on the disk.
+    const std::string large = folder.File("large.txt").string();
+    folder.Write("large.txt", "");
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(tools::kMaxInputBytes + 1)), 0);
+
+    struct Case {
+        std::string arguments;
+        std::string said;  // after "kestrolan-solver: "
+    };
+    const Case cases[] = {
+        {"--from /dev/zero", "cannot read /dev/zero: it is not a regular file"},
+        {"--from " + dir + "/folder", "cannot read " + dir + "/folder: it is a folder"},
+        {"--from " + dir + "/none.txt",
+         "cannot read " + dir + "/none.txt: No such file or directory"},
+        {"--from " + large, "cannot read " + large + ": it is larger than 16 MiB"},
+        {"--from " + dir + "/empty.txt", dir + "/empty.txt holds no level"},
+        {"--from " + dir + "/bytes.txt", dir + "/bytes.txt holds no level"},
+        {"--from " + dir + "/utf8.txt", dir + "/utf8.txt holds no level"},
+        {"--from " + dir + "/far.txt",
+         dir + "/far.txt: level \"Far off\" has the origin 2147483647 3, which puts its 5 x 3 "
+               "map off the 20 x 20 grid"},
+        {"--from " + dir + "/nobox.txt",
+         dir + "/nobox.txt: level \"Empty room\" has no box, which leaves nothing to solve"},
+        {"--from " + dir + "/done.txt",
+         dir + "/done.txt: level \"Done\" has every box on a goal already, which leaves nothing "
+               "to solve"},
+        {"--from " + dir + "/nogoal.txt",
+         dir + "/nogoal.txt: level \"No goal\" has 1 box and 0 goals, which leaves nothing to "
+               "solve"},
+        {"--from " + dir + "/more.txt",
+         dir + "/more.txt: level \"Two boxes\" has 2 boxes and 1 goal, which leaves nothing to "
+               "solve"},
+        {"--solutions /dev/zero", "cannot read /dev/zero: it is not a regular file"},
+        {"--solutions " + dir + "/folder", "cannot read " + dir + "/folder: it is a folder"},
+        {"--solutions /no-such", "cannot read /no-such: No such file or directory"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.arguments);
+        folder.Write("kept.txt", "uurr\n");
+        const Outcome outcome =
+            RunTool(folder, row.arguments + " --no-search --write " + dir + "/kept.txt");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.said, "kestrolan-solver: " + row.said + "\n");
+        EXPECT_EQ(folder.Read("kept.txt"), "uurr\n");
+    }
+}
+
+// The report is what the tool is run for: one that cannot be written is a failure.
+TEST(Tool, AReportItCannotWriteEndsTheRunWithOneLine) {
+    const ProgramFolder folder;
+    for (const char* arguments : {"--no-search --levels 1", "--help"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = RunTool(folder, arguments, "/dev/full");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.said,
+                  "kestrolan-solver: cannot write the report to standard output: No space left "
+                  "on device\n");
+    }
 }
 
 }  // namespace

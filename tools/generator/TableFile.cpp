@@ -3,8 +3,10 @@
 
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "InputFile.h"
 #include "VornLevels.h"
 
 namespace gen {
@@ -13,6 +15,9 @@ namespace {
 
 constexpr const char* kBeginMarker = "// BEGIN LEVEL TABLE";
 constexpr const char* kEndMarker = "// END LEVEL TABLE";
+// The largest goal count that the table's entry can hold; whether the game can play that many
+// goals is for the checker to say.
+constexpr int kMaxGoalCount = std::numeric_limits<decltype(VornLevel::goalCount)>::max();
 
 // The offsets just after the begin marker's line and at the start of the end marker's line.
 std::optional<std::pair<std::size_t, std::size_t>> RegionBounds(const std::string& text) {
@@ -60,14 +65,6 @@ std::string TableRegion(const std::vector<TableEntry>& entries) {
     return out.str();
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::optional<std::string> ExtractRegion(const std::string& fileText) {
     const auto bounds = RegionBounds(fileText);
     if (!bounds) return std::nullopt;
@@ -75,19 +72,17 @@ std::optional<std::string> ExtractRegion(const std::string& fileText) {
 }
 
 std::string WriteRegion(const std::string& path, const std::string& region) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) return "cannot read " + path;
+    std::string error;
+    const std::optional<std::string> text = tools::ReadInputFile(path, error);
+    if (!text) return error;
     const auto bounds = RegionBounds(*text);
     if (!bounds) return path + " has no level table markers";
     return WriteFile(path, text->substr(0, bounds->first) + region + text->substr(bounds->second));
 }
 
 std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
+    const std::optional<std::string> text = tools::ReadInputFile(path, error);
+    if (!text) return std::nullopt;
     const std::optional<std::string> region = ExtractRegion(*text);
     if (!region) {
         error = path + " has no level table markers";
@@ -115,9 +110,17 @@ std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::s
             }
             inEntry = true;
         } else if (std::isdigit(static_cast<unsigned char>(ch)) && inEntry) {
+            const std::size_t digits = i;
             int count = 0;
             while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
                 count = count * 10 + (s[i++] - '0');
+                if (count > kMaxGoalCount) {
+                    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) i++;
+                    error = path + ": the goal count " + s.substr(digits, i - digits) +
+                            " of level " + std::to_string(entries.size() + 1) +
+                            " does not fit the table's entry";
+                    return std::nullopt;
+                }
             }
             entries.push_back({literal, count});
             literal.clear();

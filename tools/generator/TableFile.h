@@ -26,10 +26,8 @@ std::optional<std::string> ExtractRegion(const std::string& fileText);
 std::string WriteRegion(const std::string& path, const std::string& region);
 
 // The entries of the table in the region of the file at `path`, read from its string literals
-// and goal counts.
+// and goal counts; nothing, with the reason in `error`, when the file cannot be read, has no
+// region, or gives a goal count beyond what a level can hold.
 std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::string& error);
-
-// The whole text of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
 
 }  // namespace gen

@@ -203,7 +203,12 @@ int Check(const Options& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const std::vector<std::string> solutions = solver::ReadSolutions(options.solutions);
+    const auto read = solver::ReadSolutions(options.solutions, error);
+    if (!read) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::string>& solutions = *read;
     if (entries->size() != kLevelCount || solutions.size() != kLevelCount) {
         std::fprintf(stderr, "%zu levels and %zu solutions, not %d of each\n", entries->size(),
                      solutions.size(), kLevelCount);

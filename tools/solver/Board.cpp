@@ -56,6 +56,19 @@ bool Board::Solved() const {
     return true;
 }
 
+std::string PuzzleProblem(const Board& board) {
+    const int boxes = static_cast<int>(board.boxes.size()), goals = board.GoalCount();
+    if (boxes == 0) return "has no box";
+    if (boxes != goals) {
+        const auto count = [](int n, const char* one, const char* many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        return "has " + count(boxes, "box", "boxes") + " and " + count(goals, "goal", "goals");
+    }
+    if (board.Solved()) return "has every box on a goal already";
+    return "";
+}
+
 std::optional<Board> BoardFromLevelText(std::string_view text) {
     if (text.size() != static_cast<size_t>(kLevelTextLength)) return std::nullopt;
     // The digits are the plain-text notation's signs in another spelling.

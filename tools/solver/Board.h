@@ -46,6 +46,11 @@ struct Board {
     bool Solved() const;
 };
 
+// What keeps the board from being a puzzle, as the end of a sentence about it ("has no box"):
+// no box, not as many boxes as goals, or every box on a goal from the start; empty when it is
+// one. The game's own levels are puzzles: each has as many boxes as goals and none on a goal.
+std::string PuzzleProblem(const Board& board);
+
 // Reads the level table's digit text (kLevelTextLength characters: "0" floor or outside,
 // "1" wall, "2" player, "3" box, "4" goal; cell (x, y) at character 27 * y + x). Empty when the
 // text is malformed or has not exactly one player.

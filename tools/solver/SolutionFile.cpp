@@ -2,14 +2,18 @@
 #include "SolutionFile.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "Board.h"
+#include "InputFile.h"
 
 namespace solver {
 
-std::vector<std::string> ReadSolutions(const std::filesystem::path& path) {
+std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, std::string& error) {
+    const std::optional<std::string> text = tools::ReadInputFile(path, error);
+    if (!text) return std::nullopt;
     std::vector<std::string> solutions;
-    std::ifstream in(path);
+    std::istringstream in(*text);
     for (std::string line; std::getline(in, line);) {
         std::string moves;
         for (char letter : line) {
@@ -20,7 +24,7 @@ std::vector<std::string> ReadSolutions(const std::filesystem::path& path) {
     return solutions;
 }
 
-bool WriteSolutions(const std::filesystem::path& path, const std::vector<std::string>& solutions) {
+bool WriteSolutions(const std::string& path, const std::vector<std::string>& solutions) {
     std::ofstream out(path);
     for (const std::string& moves : solutions) out << moves << '\n';
     out.close();

@@ -1,16 +1,16 @@
 // The solutions file: line n holds the moves of level n in the letters u, d, l, r.
 #pragma once
 
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace solver {
 
-// Each line's move letters, lower case, anything else on the line dropped; empty when the file
-// cannot be read.
-std::vector<std::string> ReadSolutions(const std::filesystem::path& path);
+// Each line's move letters, lower case, anything else on the line dropped; nothing, with one
+// sentence naming the file in `error`, when the file cannot be read (see tools::ReadInputFile).
+std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, std::string& error);
 // False when the file cannot be written.
-bool WriteSolutions(const std::filesystem::path& path, const std::vector<std::string>& solutions);
+bool WriteSolutions(const std::string& path, const std::vector<std::string>& solutions);
 
 }  // namespace solver

@@ -1,16 +1,21 @@
 // kestrolan-solver: solves the levels within a budget, compares with the shipped solutions,
 // plays them greedily, rates their difficulty, and exports or imports them as plain text.
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "BestKnown.h"
 #include "Board.h"
 #include "Greedy.h"
+#include "InputFile.h"
 #include "Notation.h"
 #include "Search.h"
 #include "SolutionFile.h"
@@ -58,10 +63,36 @@ struct Options {
     std::exit(2);
 }
 
+// An option's value that the option cannot take: one line says which and what it takes.
+[[noreturn]] void BadValue(const std::string& option, const std::string& value, const char* takes) {
+    std::fprintf(stderr, "kestrolan-solver: bad value \"%s\" for %s, which takes %s\n",
+                 value.c_str(), option.c_str(), takes);
+    std::exit(2);
+}
+
 // A file that cannot be read, written or used: one line says which and why.
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "kestrolan-solver: %s\n", message.c_str());
     std::exit(1);
+}
+
+// The report goes to standard output as it is made: a report that cannot be written ends the
+// run, instead of the run ending as if it had been read.
+void FlushReport() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Fail(std::string("cannot write the report to standard output: ") + std::strerror(errno));
+    }
+}
+
+// The whole of `text` as a number of type T, or nothing: no sign where T has none, no trailing
+// characters.
+template <typename T>
+std::optional<T> NumberOf(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -70,6 +101,7 @@ Options ParseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
+            FlushReport();
             std::exit(0);
         }
         if (option == "--no-search") {
@@ -78,49 +110,57 @@ Options ParseOptions(int argc, char** argv) {
         }
         if (i + 1 >= argc) UsageError("missing value after " + option);
         const std::string value = argv[++i];
-        try {
-            if (option == "--levels") {
-                const size_t dash = value.find('-');
-                options.first = std::stoi(value.substr(0, dash));
-                options.last =
-                    dash == std::string::npos ? options.first : std::stoi(value.substr(dash + 1));
-            } else if (option == "--from") {
-                options.from = value;
-            } else if (option == "--mode") {
-                if (value != "fast" && value != "optimal") UsageError("unknown mode " + value);
-                options.mode = value == "fast" ? SearchMode::Fast : SearchMode::Optimal;
-            } else if (option == "--time") {
-                options.budget.seconds = std::stod(value);
-            } else if (option == "--states") {
-                options.budget.maxStates = std::stoul(value);
-            } else if (option == "--solutions") {
-                options.solutions = value;
-            } else if (option == "--write") {
-                options.write = value;
-            } else if (option == "--export") {
-                options.exportPath = value;
-            } else {
-                UsageError("unknown option " + option);
+        if (option == "--levels") {
+            const size_t dash = value.find('-');
+            const std::optional<int> first = NumberOf<int>(value.substr(0, dash));
+            const std::optional<int> last =
+                dash == std::string::npos ? first : NumberOf<int>(value.substr(dash + 1));
+            if (!first || !last) BadValue(option, value, "a level number or a range A-B");
+            options.first = *first;
+            options.last = *last;
+        } else if (option == "--from") {
+            options.from = value;
+        } else if (option == "--mode") {
+            if (value != "fast" && value != "optimal") UsageError("unknown mode " + value);
+            options.mode = value == "fast" ? SearchMode::Fast : SearchMode::Optimal;
+        } else if (option == "--time") {
+            // Infinity leaves the states alone to bound the search; NaN is no time at all.
+            const std::optional<double> seconds = NumberOf<double>(value);
+            if (!seconds || std::isnan(*seconds) || *seconds <= 0) {
+                BadValue(option, value, "a number of seconds above 0");
             }
-        } catch (const std::logic_error&) {
-            UsageError("bad value " + value + " for " + option);
+            options.budget.seconds = *seconds;
+        } else if (option == "--states") {
+            const std::optional<std::size_t> states = NumberOf<std::size_t>(value);
+            if (!states || *states == 0) BadValue(option, value, "a whole number above 0");
+            options.budget.maxStates = *states;
+        } else if (option == "--solutions") {
+            options.solutions = value;
+        } else if (option == "--write") {
+            options.write = value;
+        } else if (option == "--export") {
+            options.exportPath = value;
+        } else {
+            UsageError("unknown option " + option);
         }
     }
-    if (options.budget.seconds <= 0 || options.budget.maxStates == 0)
-        UsageError("the budget must be positive");
     return options;
 }
 
 std::vector<NotatedLevel> LoadLevels(const Options& options) {
     if (!options.from.empty()) {
-        std::ifstream in(options.from);
-        if (!in) Fail("cannot read " + options.from);
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string error;
-        std::optional<std::vector<NotatedLevel>> levels = ImportLevels(text.str(), error);
+        const std::optional<std::string> text = tools::ReadInputFile(options.from, error);
+        if (!text) Fail(error);
+        std::optional<std::vector<NotatedLevel>> levels = ImportLevels(*text, error);
         if (!levels) Fail(options.from + ": " + error);
+        if (levels->empty()) Fail(options.from + " holds no level");
         for (const NotatedLevel& level : *levels) {
+            const std::string problem = PuzzleProblem(level.board);
+            if (!problem.empty()) {
+                Fail(options.from + ": level \"" + level.title + "\" " + problem +
+                     ", which leaves nothing to solve");
+            }
             if (!LevelTextFromBoard(level.board)) {
                 std::printf("%s: the game's table cannot draw it (a box or the player on a goal)\n",
                             level.title.c_str());
@@ -161,9 +201,13 @@ int main(int argc, char** argv) {
     const int first = options.first, last = options.last == 0 ? count : options.last;
     if (first < 1 || last > count || first > last) UsageError("no such levels");
 
-    std::vector<std::string> solutions =
-        options.from.empty() ? ReadSolutions(options.solutions) : std::vector<std::string>{};
-    if (!options.from.empty()) {
+    std::vector<std::string> solutions;
+    if (options.from.empty()) {
+        std::string error;
+        std::optional<std::vector<std::string>> shipped = ReadSolutions(options.solutions, error);
+        if (!shipped) Fail(error);
+        solutions = std::move(*shipped);
+    } else {
         for (const NotatedLevel& level : levels) solutions.push_back(level.solution);
     }
     solutions.resize(count);
@@ -221,7 +265,7 @@ int main(int argc, char** argv) {
                     result ? std::to_string(result->expanded).c_str() : "-", seconds,
                     greedy.solved ? "solves" : "fails", difficulty);
         if (best.Known()) std::printf("      lines per box: %s\n", PerBox(best.Stats()).c_str());
-        std::fflush(stdout);
+        FlushReport();
     }
 
     if (!options.write.empty()) {
@@ -245,5 +289,6 @@ int main(int argc, char** argv) {
         if (!out) Fail("cannot write " + options.exportPath);
         std::printf("exported %d levels to %s\n", count, options.exportPath.c_str());
     }
+    FlushReport();
     return 0;
 }

@@ -1,22 +1,15 @@
 // The table region and level texts: what the generator writes, the checker reads back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "AsciiLevel.h"
+#include "InputFile.h"
+#include "ScratchFolder.h"
 #include "TableFile.h"
 
 namespace gen {
 namespace {
 
 using testing::AsciiLevel;
-
-std::string WriteTemporary(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 TEST(TableFileTest, RewritesOnlyTheRegionAndReadsItBack) {
     const std::vector<TableEntry> entries = {
@@ -26,10 +19,12 @@ TEST(TableFileTest, RewritesOnlyTheRegionAndReadsItBack) {
     const std::string before =
         "// The table.\n#include \"VornLevels.h\"\n\n// BEGIN LEVEL TABLE x\n";
     const std::string after = "// END LEVEL TABLE\n\nvoid Loader() {}\n";
-    const std::string path = WriteTemporary("region.cpp", before + "old table\n" + after);
+    const ScratchFolder folder;
+    const std::string path = folder.Write("region.cpp", before + "old table\n" + after);
 
     ASSERT_EQ(WriteRegion(path, TableRegion(entries)), "");
-    const std::optional<std::string> text = ReadFile(path);
+    std::string error;
+    const std::optional<std::string> text = tools::ReadInputFile(path, error);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, before.size()), before);
     EXPECT_EQ(text->substr(text->size() - after.size()), after);
@@ -37,7 +32,6 @@ TEST(TableFileTest, RewritesOnlyTheRegionAndReadsItBack) {
     EXPECT_NE(text->find("\n        \"01234100000000000000\\t\\t\\t\\t\\t\\t\\t\"\n"),
               std::string::npos);
 
-    std::string error;
     const auto read = ReadTable(path, error);
     ASSERT_TRUE(read) << error;
     ASSERT_EQ(read->size(), entries.size());
@@ -47,12 +41,37 @@ TEST(TableFileTest, RewritesOnlyTheRegionAndReadsItBack) {
     }
 }
 
-TEST(TableFileTest, RefusesAFileWithoutMarkers) {
-    const std::string path = WriteTemporary("unmarked.cpp", "// BEGIN LEVEL TABLE\nno end\n");
-    EXPECT_NE(WriteRegion(path, "table\n"), "");
-    std::string error;
-    EXPECT_FALSE(ReadTable(path, error));
-    EXPECT_NE(error, "");
+// Each refusal names the file, and writing the region leaves the file as it was.
+TEST(TableFileTest, RefusesWhatItCannotRead) {
+    const std::string level = LevelText(AsciiLevel({"#####", "#@$.#", "#####"}));
+    const std::string goodEntry = "{\"" + level + "\", 1},\n";
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string errorSays;
+    };
+    const ScratchFolder folder;
+    const std::string unmarked = folder.Write("unmarked.cpp", "// BEGIN LEVEL TABLE\nno end\n");
+    const std::string longCount =
+        folder.Write("long-count.cpp", "// BEGIN LEVEL TABLE\n" + goodEntry + "{\"" + level +
+                                           "\", 99999999999999999999},\n// END LEVEL TABLE\n");
+    const Case cases[] = {
+        {"no end marker", unmarked, unmarked + " has no level table markers"},
+        {"a device", "/dev/zero", "cannot read /dev/zero: it is not a regular file"},
+        {"a folder", folder.Path(), "cannot read " + folder.Path() + ": it is a folder"},
+        {"a goal count too long for any level", longCount,
+         longCount + ": the goal count 99999999999999999999 of level 2 does not fit the table's "
+                     "entry"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        EXPECT_FALSE(ReadTable(row.path, error));
+        EXPECT_EQ(error, row.errorSays);
+    }
+    EXPECT_EQ(WriteRegion(unmarked, "table\n"), unmarked + " has no level table markers");
+    EXPECT_EQ(WriteRegion("/dev/zero", "table\n"),
+              "cannot read /dev/zero: it is not a regular file");
 }
 
 TEST(LevelTextTest, ParsesOnlyTheTableLayout) {
