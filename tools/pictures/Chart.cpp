@@ -31,11 +31,14 @@ QImage FigureChart(const std::vector<double>& figures, const std::string& title)
     const double step = rough / magnitude < 2   ? 2 * magnitude
                         : rough / magnitude < 5 ? 5 * magnitude
                                                 : 10 * magnitude;
-    const double top = std::ceil(highest / step) * step;
+    // Counted in steps: a sum of steps can stop short of the top, or never reach it.
+    const int steps = static_cast<int>(std::ceil(highest / step));
+    const double top = steps * step;
     const auto yOf = [&](double value) { return kTop + kPlotHeight - value / top * kPlotHeight; };
 
     painter.setPen(QColor(210, 210, 220));
-    for (double value = 0; value <= top + step / 2; value += step) {
+    for (int line = 0; line <= steps; line++) {
+        const double value = line * step;
         painter.drawLine(QPointF(kLeft, yOf(value)), QPointF(width - kRight, yOf(value)));
         painter.setPen(QColor(60, 60, 80));
         painter.drawText(QRectF(0, yOf(value) - 8, kLeft - 8, 16),

@@ -1,19 +1,27 @@
 // kestrolan-pictures: draws the levels, the icon and the window with the game's own painters, and
 // charts a figure per level.
-#include <unistd.h>
+#include <stdlib.h>
+
 #include <QImage>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Application.h"
 #include "Chart.h"
 #include "Icon.h"
+#include "InputFile.h"
 #include "Sheet.h"
+#include "SolutionFile.h"
 #include "VornView.h"
 #include "WindowPicture.h"
 
@@ -32,9 +40,20 @@ constexpr const char* kUsage =
 // The sizes that desktops look for in an icon theme, besides the scalable one.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
+// What ends a run early: main says it, removes the scratch folder, and exits with `status`.
+struct Failure {
+    std::string message;
+    int status;
+};
+
+// A command line that cannot be followed: the usage follows the reason.
+[[noreturn]] void UsageError(const std::string& message) {
+    throw Failure{message + "\n" + kUsage, 2};
+}
+
+// A file that cannot be read or written: one line says which and why.
 [[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "kestrolan-pictures: %s\n%s", message.c_str(), kUsage);
-    std::exit(2);
+    throw Failure{message + "\n", 1};
 }
 
 void Save(const QImage& image, const std::string& path) {
@@ -43,64 +62,82 @@ void Save(const QImage& image, const std::string& path) {
 }
 
 std::vector<std::string> ShippedSolutions() {
-    std::ifstream in(KESTROLAN_SOURCE_DIR "/levels/solutions.txt");
-    std::vector<std::string> solutions;
-    for (std::string line; std::getline(in, line);) solutions.push_back(line);
-    if (solutions.size() != kLevelCount) Fail("cannot read the shipped solutions");
-    return solutions;
+    const std::string path = KESTROLAN_SOURCE_DIR "/levels/solutions.txt";
+    std::string error;
+    const std::optional<std::vector<std::string>> solutions = solver::ReadSolutions(path, error);
+    if (!solutions) Fail(error);
+    if (solutions->size() != kLevelCount) {
+        Fail(path + " holds " + std::to_string(solutions->size()) + " solutions, not " +
+             std::to_string(kLevelCount));
+    }
+    return *solutions;
+}
+
+void MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) Fail("cannot make the folder " + folder.string() + ": " + error.message());
 }
 
 void WriteIcons(VornView& view, const std::filesystem::path& folder, const std::string& name) {
     const QImage pixels = IconPixels(view);
     const std::filesystem::path scalable = folder / "scalable" / "apps";
-    std::filesystem::create_directories(scalable);
+    MakeFolder(scalable);
     const std::string svgPath = (scalable / (name + ".svg")).string();
-    std::ofstream(svgPath, std::ios::binary) << IconSvg(pixels);
+    std::ofstream svg(svgPath, std::ios::binary);
+    svg << IconSvg(pixels);
+    svg.close();
+    if (!svg) Fail("cannot write " + svgPath);
     std::printf("wrote %s\n", svgPath.c_str());
     for (const int size : kIconSizes) {
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path apps = folder / sizeName / "apps";
-        std::filesystem::create_directories(apps);
+        MakeFolder(apps);
         Save(IconAtSize(pixels, size), (apps / (name + ".png")).string());
     }
 }
 
 int LevelNumber(const std::string& text) {
     const int number = std::atoi(text.c_str());
-    if (number < 1 || number > kLevelCount) Fail("no level " + text);
+    if (number < 1 || number > kLevelCount) UsageError("no level " + text);
     return number;
 }
 
+// Each line "N value", N counting up from 1; a value the chart cannot scale is refused.
 std::vector<double> ReadFigures(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) Fail("cannot read " + path);
+    std::string error;
+    const std::optional<std::string> text = tools::ReadInputFile(path, error);
+    if (!text) Fail(error);
     std::vector<double> figures;
-    int number;
-    double value;
-    while (in >> number >> value) {
-        if (number != static_cast<int>(figures.size()) + 1) Fail(path + ": levels out of order");
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string where = path + " line " + std::to_string(figures.size() + 1);
+        std::istringstream fields(line);
+        int number = 0;
+        std::string word, rest;
+        if (!(fields >> number >> word) || fields >> rest) {
+            Fail(where + " is not \"N value\"");
+        }
+        if (number != static_cast<int>(figures.size()) + 1) Fail(where + ": levels out of order");
+        double value = 0;
+        const auto [end, failed] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (failed != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
+            std::abs(value) > kMaxChartFigure) {
+            Fail(where + ": " + word + " is not a number the chart can scale");
+        }
         figures.push_back(value);
     }
     if (figures.empty()) Fail(path + " holds no figures");
     return figures;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) Fail("no command");
+// Draws what the command line asks for; the game's view keeps its progress file in `scratch`.
+void Draw(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     // The game's view makes its own folder the working directory: paths are taken from here.
     const std::filesystem::path startFolder = std::filesystem::current_path();
     const auto fromStart = [&](const std::string& path) { return (startFolder / path).string(); };
 
-    BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
-    // The view keeps its progress file in a folder of its own, never the player's.
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("kestrolan-pictures-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch);
-    application.SetExecutablePath((scratch / "kestrolan").c_str());
+    be_app->SetExecutablePath((scratch / "kestrolan").c_str());
     VornView view(BRect(0, 20, 400, 440));
 
     if (args[0] == "sheet" && args.size() == 2) {
@@ -117,8 +154,37 @@ int main(int argc, char** argv) {
     } else if (args[0] == "window" && args.size() == 2) {
         Save(WindowsInPlay(ShippedSolutions()), fromStart(args[1]));
     } else {
-        Fail("unknown command or wrong arguments");
+        UsageError("unknown command or wrong arguments");
     }
-    std::filesystem::remove_all(scratch);
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fprintf(stderr, "kestrolan-pictures: no command\n%s", kUsage);
+        return 2;
+    }
+    BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
+    // The view keeps its progress file in a folder of its own, never the player's, made fresh
+    // for each run and removed however the run ends.
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "kestrolan-pictures-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::fprintf(stderr, "kestrolan-pictures: cannot make a scratch folder in %s: %s\n",
+                     std::filesystem::temp_directory_path().c_str(), std::strerror(errno));
+        return 1;
+    }
+    int status = 0;
+    try {
+        Draw(args, scratch);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "kestrolan-pictures: %s", failure.message.c_str());
+        status = failure.status;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return status;
 }
