@@ -155,7 +155,7 @@ TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     EXPECT_EQ(folder.Read("Level.data"), "1 " + Zeros(43));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(folder.File("Level.data.new")));
+    EXPECT_EQ(NewCopiesLeft(folder.Path()), "");
 }
 
 TEST_F(GameTest, ARecordUnreadableAtStartIsNotReplacedLaterEither) {

@@ -68,7 +68,7 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
     EXPECT_FALSE(game.WaitForExit(0ms).has_value()) << "the game still runs";
     const fs::path record = game.ProgramFolder() / "Level.data";
     EXPECT_EQ(ReadWholeFile(record), oldRecord);
-    EXPECT_FALSE(fs::exists(game.ProgramFolder() / "Level.data.new"));
+    EXPECT_EQ(NewCopiesLeft(game.ProgramFolder()), "");
     // Its stderr is a file under the same limit: the sentence may be cut short, never more.
     const std::string said = game.Output();
     const std::string sentence = "Kestrolan: could not write the progress file " + record.string() +
