@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FullDisk.h"
 #include "InputFile.h"
 #include "Notation.h"
 #include "ProgramFolder.h"
@@ -177,6 +178,26 @@ TEST(Tool, AReportItCannotWriteEndsTheRunWithOneLine) {
         EXPECT_EQ(outcome.said,
                   "kestrolan-solver: cannot write the report to standard output: No space left "
                   "on device\n");
+    }
+}
+
+// A file that the disk has no room for is left as it was, whole, with no copy beside it.
+TEST(Tool, AFullDiskLeavesTheFilesItWritesAsTheyWere) {
+    const FullDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const ProgramFolder folder;
+    const std::string kept = disk.File("kept.txt");
+    for (const char* option : {"--write", "--export"}) {
+        SCOPED_TRACE(option);
+        disk.Write("kept.txt", "uurr\n");
+        disk.Fill();
+        const Outcome outcome =
+            RunTool(folder, std::string("--no-search --levels 1 ") + option + " " + kept);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.said,
+                  "kestrolan-solver: cannot write " + kept + ": No space left on device\n");
+        EXPECT_EQ(ReadWholeFile(kept), "uurr\n");
+        EXPECT_EQ(disk.LeftBesides("kept.txt"), "");
     }
 }
 

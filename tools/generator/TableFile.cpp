@@ -2,11 +2,11 @@
 #include "TableFile.h"
 
 #include <cctype>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "InputFile.h"
+#include "OutputFile.h"
 #include "VornLevels.h"
 
 namespace gen {
@@ -36,13 +36,6 @@ std::optional<std::pair<std::size_t, std::size_t>> RegionBounds(const std::strin
     }
     if (begin == std::string::npos || end == std::string::npos) return std::nullopt;
     return std::make_pair(begin, end);
-}
-
-std::string WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return out ? "" : "cannot write " + path;
 }
 
 }  // namespace
@@ -77,7 +70,8 @@ std::string WriteRegion(const std::string& path, const std::string& region) {
     if (!text) return error;
     const auto bounds = RegionBounds(*text);
     if (!bounds) return path + " has no level table markers";
-    return WriteFile(path, text->substr(0, bounds->first) + region + text->substr(bounds->second));
+    return tools::WriteOutputFile(
+        path, text->substr(0, bounds->first) + region + text->substr(bounds->second));
 }
 
 std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::string& error) {

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Analysis.h"
 #include "Generator.h"
+#include "OutputFile.h"
 #include "SolutionFile.h"
 #include "TableFile.h"
 
@@ -139,16 +139,15 @@ public:
         return broken;
     }
 
-    // One line "N value" per level.
-    bool WriteDifficulty(const std::string& path) const {
-        std::ofstream out(path);
+    // One line "N value" per level; an empty string, or why the file could not be written.
+    std::string WriteDifficulty(const std::string& path) const {
+        std::string text;
         for (const auto& [number, figures] : levels_) {
             char line[64];
             std::snprintf(line, sizeof line, "%d %.3f\n", number, figures.best.Difficulty());
-            out << line;
+            text += line;
         }
-        out.close();
-        return static_cast<bool>(out);
+        return tools::WriteOutputFile(path, text);
     }
 
 private:
@@ -158,9 +157,12 @@ private:
 
 int Finish(const Table& table, const Options& options, int failures) {
     failures += table.Summarise();
-    if (!options.figures.empty() && !table.WriteDifficulty(options.figures)) {
-        std::fprintf(stderr, "cannot write %s\n", options.figures.c_str());
-        return 1;
+    if (!options.figures.empty()) {
+        const std::string error = table.WriteDifficulty(options.figures);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
     }
     return failures == 0 ? 0 : 1;
 }
@@ -187,10 +189,10 @@ int Generate(const Options& options) {
         entries.push_back({gen::LevelText(levels[i].start), gen::kLevelOutlines[i].goals});
         solutions.push_back(levels[i].figures.solution);
     }
-    const std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
-    if (!error.empty() || !solver::WriteSolutions(options.solutions, solutions)) {
-        std::fprintf(stderr, "%s\n",
-                     error.empty() ? ("cannot write " + options.solutions).c_str() : error.c_str());
+    std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
+    if (error.empty()) error = solver::WriteSolutions(options.solutions, solutions);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return Finish(table, options, 0);

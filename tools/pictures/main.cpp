@@ -2,6 +2,8 @@
 // charts a figure per level.
 #include <stdlib.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <cerrno>
 #include <charconv>
@@ -10,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "Chart.h"
 #include "Icon.h"
 #include "InputFile.h"
+#include "OutputFile.h"
 #include "Sheet.h"
 #include "SolutionFile.h"
 #include "VornView.h"
@@ -56,8 +59,17 @@ struct Failure {
     throw Failure{message + "\n", 1};
 }
 
+void Write(const std::string& path, std::string_view content) {
+    const std::string error = tools::WriteOutputFile(path, content);
+    if (!error.empty()) Fail(error);
+}
+
 void Save(const QImage& image, const std::string& path) {
-    if (!image.save(QString::fromStdString(path), "PNG")) Fail("cannot write " + path);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) Fail("cannot encode the picture for " + path);
+    Write(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
     std::printf("wrote %s (%d x %d)\n", path.c_str(), image.width(), image.height());
 }
 
@@ -84,10 +96,7 @@ void WriteIcons(VornView& view, const std::filesystem::path& folder, const std::
     const std::filesystem::path scalable = folder / "scalable" / "apps";
     MakeFolder(scalable);
     const std::string svgPath = (scalable / (name + ".svg")).string();
-    std::ofstream svg(svgPath, std::ios::binary);
-    svg << IconSvg(pixels);
-    svg.close();
-    if (!svg) Fail("cannot write " + svgPath);
+    Write(svgPath, IconSvg(pixels));
     std::printf("wrote %s\n", svgPath.c_str());
     for (const int size : kIconSizes) {
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);

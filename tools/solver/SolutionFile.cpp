@@ -1,11 +1,11 @@
 // Reading and writing the solutions file.
 #include "SolutionFile.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "Board.h"
 #include "InputFile.h"
+#include "OutputFile.h"
 
 namespace solver {
 
@@ -24,11 +24,10 @@ std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, s
     return solutions;
 }
 
-bool WriteSolutions(const std::string& path, const std::vector<std::string>& solutions) {
-    std::ofstream out(path);
-    for (const std::string& moves : solutions) out << moves << '\n';
-    out.close();
-    return static_cast<bool>(out);
+std::string WriteSolutions(const std::string& path, const std::vector<std::string>& solutions) {
+    std::string text;
+    for (const std::string& moves : solutions) text += moves + '\n';
+    return tools::WriteOutputFile(path, text);
 }
 
 }  // namespace solver

@@ -10,7 +10,7 @@ namespace solver {
 // Each line's move letters, lower case, anything else on the line dropped; nothing, with one
 // sentence naming the file in `error`, when the file cannot be read (see tools::ReadInputFile).
 std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, std::string& error);
-// False when the file cannot be written.
-bool WriteSolutions(const std::string& path, const std::vector<std::string>& solutions);
+// Replaces the file whole (see tools::WriteOutputFile); an empty string, or why it could not.
+std::string WriteSolutions(const std::string& path, const std::vector<std::string>& solutions);
 
 }  // namespace solver

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include "Greedy.h"
 #include "InputFile.h"
 #include "Notation.h"
+#include "OutputFile.h"
 #include "Search.h"
 #include "SolutionFile.h"
 #include "SolutionStats.h"
@@ -278,15 +278,14 @@ int main(int argc, char** argv) {
                 solutions[number - 1].clear();
             }
         }
-        if (!WriteSolutions(options.write, solutions)) Fail("cannot write " + options.write);
+        const std::string error = WriteSolutions(options.write, solutions);
+        if (!error.empty()) Fail(error);
         std::printf("wrote %s%s\n", options.write.c_str(),
                     improved ? " (with improvements)" : " (no improvement)");
     }
     if (!options.exportPath.empty()) {
-        std::ofstream out(options.exportPath);
-        out << ExportLevels(levels);
-        out.close();
-        if (!out) Fail("cannot write " + options.exportPath);
+        const std::string error = tools::WriteOutputFile(options.exportPath, ExportLevels(levels));
+        if (!error.empty()) Fail(error);
         std::printf("exported %d levels to %s\n", count, options.exportPath.c_str());
     }
     FlushReport();

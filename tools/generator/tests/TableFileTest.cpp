@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AsciiLevel.h"
+#include "FullDisk.h"
 #include "InputFile.h"
 #include "ScratchFolder.h"
 #include "TableFile.h"
@@ -72,6 +73,22 @@ TEST(TableFileTest, RefusesWhatItCannotRead) {
     EXPECT_EQ(WriteRegion(unmarked, "table\n"), unmarked + " has no level table markers");
     EXPECT_EQ(WriteRegion("/dev/zero", "table\n"),
               "cannot read /dev/zero: it is not a regular file");
+}
+
+TEST(TableFileTest, AFullDiskLeavesTheFileAsItWas) {
+    const FullDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string file =
+        "// BEGIN LEVEL TABLE\nold table\n// END LEVEL TABLE\n" + std::string(6000, '/') + "\n";
+    disk.Write("table.cpp", file);
+    disk.Fill();
+    const std::vector<TableEntry> entries(44,
+                                          {LevelText(AsciiLevel({"#####", "#@$.#", "#####"})), 1});
+    EXPECT_EQ(WriteRegion(disk.File("table.cpp"), TableRegion(entries)),
+              "cannot write " + disk.File("table.cpp") + ": No space left on device");
+    std::string error;
+    EXPECT_EQ(tools::ReadInputFile(disk.File("table.cpp"), error), file);
+    EXPECT_EQ(disk.LeftBesides("table.cpp"), "");
 }
 
 TEST(LevelTextTest, ParsesOnlyTheTableLayout) {
