@@ -79,9 +79,12 @@ struct Options {
 // The report goes to standard output as it is made: a report that cannot be written ends the
 // run, instead of the run ending as if it had been read.
 void FlushReport() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Fail(std::string("cannot write the report to standard output: ") + std::strerror(errno));
-    }
+    // A write that failed inside an earlier print leaves no cause behind to tell.
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int cause = errno;
+    Fail(std::string("cannot write the report to standard output") +
+         (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
 }
 
 // The whole of `text` as a number of type T, or nothing: no sign where T has none, no trailing
