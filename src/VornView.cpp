@@ -346,8 +346,7 @@ void VornView::SaveBuffer() {
     if (progressFile.empty()) {
         std::fputs(
             "Kestrolan: this completion is not saved: the user has no data folder to keep "
-            "the progress file in (neither XDG_DATA_HOME nor HOME is an absolute path, and "
-            "the user has no home folder).\n",
+            "the progress file in (XDG_DATA_HOME and HOME name none that can be looked up).\n",
             stderr);
         return;
     }
