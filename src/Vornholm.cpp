@@ -1,5 +1,7 @@
 // The program's entry point: its command line and its application object.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "Application.h"
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
             std::fputs(kUsageOptions, stdout);
         } else {
             std::printf("Kestrolan %s\n", VersionText().c_str());
+        }
+        // A full disk, a closed pipe or a closed descriptor: what was asked for was not written.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "kestrolan: cannot write to standard output: %s\n",
+                         std::strerror(errno));
+            return 1;
         }
         return 0;
     }

@@ -2,6 +2,8 @@
 // Qt has its own, and Qt's failure to start on it told in one sentence.
 #include "DisplayCheck.h"
 
+#include "StartConditions.h"
+
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -38,7 +40,9 @@ NamedDisplay XDisplay() {
 
 NamedDisplay WaylandDisplay() {
     std::string name = Environment("WAYLAND_DISPLAY");
-    std::string namedBy = name.empty() ? "" : " that WAYLAND_DISPLAY names";
+    std::string namedBy = !name.empty() ? " that WAYLAND_DISPLAY names"
+                          : Environment("XDG_SESSION_TYPE") == "wayland" ? " of the Wayland session"
+                                                                         : "";
     // What the Wayland library connects to when no display is named.
     if (name.empty()) name = "wayland-0";
     // A name that is not a path is a socket in that folder.
@@ -68,8 +72,12 @@ std::optional<std::vector<NamedDisplay>> DisplaysToTry() {
     const bool xNamed = !Environment("DISPLAY").empty();
     const std::string chosen = Environment("QT_QPA_PLATFORM");
     if (chosen.empty()) {
-        // Qt's own order: a Wayland display first when one is named, then X.
-        if (!Environment("WAYLAND_DISPLAY").empty()) add(WaylandDisplay());
+        // Qt's own order: a Wayland display first when one is named or the session is a Wayland
+        // one, then X.
+        if (!Environment("WAYLAND_DISPLAY").empty() ||
+            Environment("XDG_SESSION_TYPE") == "wayland") {
+            add(WaylandDisplay());
+        }
         if (xNamed) add(XDisplay());
         return displays;
     }
@@ -110,11 +118,15 @@ public:
             probing = false;
             return;
         }
-        x_ = xcb_connect(display.name.c_str(), nullptr);
-        if (xcb_connection_has_error(x_)) {
-            xcb_disconnect(x_);
-            x_ = nullptr;
-        }
+        // Given somewhere to put the screen number, the library also checks that the server
+        // has that screen, as Qt does.
+        int screen = 0;
+        x_ = xcb_connect(display.name.c_str(), &screen);
+        const int error = xcb_connection_has_error(x_);
+        if (error == 0) return;
+        if (error == XCB_CONN_CLOSED_INVALID_SCREEN) missingScreen_ = screen;
+        xcb_disconnect(x_);
+        x_ = nullptr;
     }
     ~ProbeConnection() {
         if (wayland_) wl_display_disconnect(wayland_);
@@ -124,10 +136,13 @@ public:
     ProbeConnection& operator=(const ProbeConnection&) = delete;
 
     bool Reached() const { return wayland_ != nullptr || x_ != nullptr; }
+    // The screen of an X display that its server, reached, does not have.
+    std::optional<int> MissingScreen() const { return missingScreen_; }
 
 private:
     wl_display* wayland_ = nullptr;
     xcb_connection_t* x_ = nullptr;
+    std::optional<int> missingScreen_;
 };
 
 [[noreturn]] void NoDisplay(const char* program) {
@@ -136,6 +151,18 @@ private:
                  "not set); run it in a desktop session, or without one under a virtual X "
                  "server: xvfb-run -a %s\n",
                  program, program);
+    std::exit(1);
+}
+
+[[noreturn]] void NoSuchScreen(const char* program, const NamedDisplay& display, int screen) {
+    // The display without its screen number: the server's first screen.
+    const size_t colon = display.name.rfind(':');
+    const std::string server =
+        display.name.substr(0, display.name.find('.', colon == std::string::npos ? 0 : colon));
+    std::fprintf(stderr,
+                 "%s: the X server of the display \"%s\" that DISPLAY names has no screen %d; set "
+                 "DISPLAY to one of its screens, such as \"%s.0\"\n",
+                 program, display.name.c_str(), screen, server.c_str());
     std::exit(1);
 }
 
@@ -169,7 +196,7 @@ struct Starting {
         QString text;
     };
     const char* program;
-    const NamedDisplay& display;
+    const NamedDisplay* display;  // null when the platform chosen is not one checked here
     QtMessageHandler previous = nullptr;
     std::vector<Message> held;
 };
@@ -177,6 +204,7 @@ Starting* starting = nullptr;
 
 // Qt ends its report of a platform plugin it could not start with an abort: on a display that
 // could be reached, that plugin is missing or broken, and the one sentence says so instead.
+// Otherwise the plugin chosen is not one that Qt has, or cannot run here.
 void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         const auto copy = [](const char* value) {
@@ -186,11 +214,24 @@ void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QStr
                                   copy(context.category), context.line, text});
         return;
     }
-    std::fprintf(stderr,
-                 "%s: cannot open its window on %s: Qt's %s is missing or cannot be loaded; "
-                 "install it, or run it under a virtual X server: xvfb-run -a %s\n",
-                 starting->program, starting->display.described.c_str(), starting->display.plugin,
-                 starting->program);
+    if (starting->display != nullptr) {
+        std::fprintf(stderr,
+                     "%s: cannot open its window on %s: Qt's %s is missing or cannot be loaded; "
+                     "install it, or run it under a virtual X server: xvfb-run -a %s\n",
+                     starting->program, starting->display->described.c_str(),
+                     starting->display->plugin, starting->program);
+    } else if (const std::string chosen = Environment("QT_QPA_PLATFORM"); !chosen.empty()) {
+        std::fprintf(stderr,
+                     "%s: cannot open its window: Qt has no platform plugin \"%s\" (the one that "
+                     "QT_QPA_PLATFORM names), or cannot start it here; unset QT_QPA_PLATFORM to "
+                     "use the desktop's display, or name one that Qt has, such as xcb or wayland\n",
+                     starting->program, chosen.c_str());
+    } else {
+        std::fprintf(stderr,
+                     "%s: cannot open its window: Qt's platform plugin cannot start on the display "
+                     "that WAYLAND_SOCKET hands over\n",
+                     starting->program);
+    }
     std::fflush(nullptr);
     // Qt is half made: nothing of it may run on the way out.
     std::_Exit(1);
@@ -199,22 +240,29 @@ void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QStr
 }  // namespace
 
 std::unique_ptr<QApplication> StartQtOnDisplay(const char* program, int& argc, char** argv) {
-    const std::optional<std::vector<NamedDisplay>> displays = DisplaysToTry();
-    if (!displays) return std::make_unique<QApplication>(argc, argv);
-    if (displays->empty()) NoDisplay(program);
-    wl_log_set_handler_client(LogUnlessProbing);
+    RequireFreeDescriptors(program);
+    ChooseUtf8CharacterType();
+    std::optional<std::vector<NamedDisplay>> displays = DisplaysToTry();
     std::optional<ProbeConnection> probe;
     const NamedDisplay* reached = nullptr;
-    for (const NamedDisplay& display : *displays) {
-        probe.emplace(display);
-        if (probe->Reached()) {
-            reached = &display;
-            break;
+    if (displays) {
+        if (displays->empty()) NoDisplay(program);
+        wl_log_set_handler_client(LogUnlessProbing);
+        for (NamedDisplay& display : *displays) {
+            probe.emplace(display);
+            if (probe->Reached()) {
+                reached = &display;
+                break;
+            }
+            if (const std::optional<int> screen = probe->MissingScreen()) {
+                if (displays->size() == 1) NoSuchScreen(program, display, *screen);
+                display.described += " (its server has no screen " + std::to_string(*screen) + ")";
+            }
         }
+        if (reached == nullptr) Unreachable(program, *displays);
     }
-    if (reached == nullptr) Unreachable(program, *displays);
 
-    Starting state{program, *reached, nullptr, {}};
+    Starting state{program, reached, nullptr, {}};
     starting = &state;
     state.previous = qInstallMessageHandler(HoldOrExplain);
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -5,6 +5,7 @@
 // counter's next value, costs a few look-ups and copies.
 #include "TextPainter.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -33,6 +34,8 @@ void WarnIfFaceMissing(const QFont& font) {
     static bool warned = false;
     if (warned) return;
     warned = true;
+    // A platform that offers Qt no fonts at all (the minimal one) draws no text to look at.
+    if (QFontDatabase::families().isEmpty()) return;
     const QString resolved = QFontInfo(font).family();
     if (resolved != QLatin1String(kFamily)) {
         qWarning("The font %s is not installed (found %s instead): text will not fit its place.",

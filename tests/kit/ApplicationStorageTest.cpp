@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 
@@ -155,7 +156,8 @@ TEST(ApplicationInfo, NamesTheRunningProgramOrTheOneSetForTests) {
     EXPECT_EQ(info.ref.path, std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
-// Qt would abort with a long report; the application says in one sentence what is wrong.
+// Qt would abort with a long report, or GLib, or hang; the application says in one sentence what
+// is wrong.
 TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
     const struct {
         const char* name;
@@ -163,15 +165,40 @@ TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
         const char* display;
         const char* wayland;  // a socket name in an empty runtime folder
         const char* mentioned;
+        const char* advice = "xvfb-run";
+        const char* session = nullptr;  // XDG_SESSION_TYPE
+        int descriptors = 0;            // the limit on open files; 0: unchanged
     } cases[] = {
         {"nothing set", nullptr, nullptr, nullptr, "no display"},
         {"empty values", "", "", "", "no display"},
         {"unreachable X display", nullptr, ":987", nullptr, "\":987\""},
         {"xcb chosen, display unreachable", "xcb", ":987", nullptr, "\":987\""},
         {"unreachable Wayland display", nullptr, nullptr, "nowhere", "Wayland display \"nowhere\""},
+        {"neither display reachable", nullptr, ":987", "nowhere", "nor the X display \":987\""},
+        // Each name that Qt's Wayland plugins answer to.
         {"wayland chosen, display unreachable", "wayland", nullptr, "nowhere",
          "Wayland display \"nowhere\""},
-        {"neither display reachable", nullptr, ":987", "nowhere", "nor the X display \":987\""},
+        {"wayland-egl chosen", "wayland-egl", nullptr, "nowhere", "Wayland display \"nowhere\""},
+        {"wayland-brcm chosen", "wayland-brcm", nullptr, "nowhere", "Wayland display \"nowhere\""},
+        {"wayland-xcomposite-egl chosen", "wayland-xcomposite-egl", nullptr, "nowhere",
+         "Wayland display \"nowhere\""},
+        {"wayland-xcomposite-glx chosen", "wayland-xcomposite-glx", nullptr, "nowhere",
+         "Wayland display \"nowhere\""},
+        {"wayland-egl with an option", "wayland-egl:option", nullptr, "nowhere",
+         "Wayland display \"nowhere\""},
+        // Qt starts on the session's default socket when no display is named.
+        {"Wayland session, no compositor", nullptr, nullptr, nullptr,
+         "Wayland display \"wayland-0\" of the Wayland session", "xvfb-run", "wayland"},
+        {"no such plugin", "bogus", ":987", nullptr, "platform plugin \"bogus\"",
+         "QT_QPA_PLATFORM"},
+        {"a plugin's name and a space", "xcb ", ":987", nullptr, "platform plugin \"xcb \"",
+         "QT_QPA_PLATFORM"},
+        // Qt's plugin fails for want of descriptors; GLib aborts; a window shows that takes no
+        // keys.
+        {"five descriptors", nullptr, ":987", nullptr, "the limit on open files (ulimit -n) of 5",
+         "raise the limit", nullptr, 5},
+        {"thirteen descriptors", "offscreen", nullptr, nullptr,
+         "the limit on open files (ulimit -n) of 13", "raise the limit", nullptr, 13},
     };
     const std::filesystem::path runtime =
         std::filesystem::temp_directory_path() / ("kit-runtime-" + std::to_string(getpid()));
@@ -180,26 +207,51 @@ TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
         SCOPED_TRACE(row.name);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
-                                 "XDG_RUNTIME_DIR"}) {
+                                 "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"}) {
             environment.remove(name);
         }
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         if (row.platform) environment.insert("QT_QPA_PLATFORM", row.platform);
         if (row.display) environment.insert("DISPLAY", row.display);
         if (row.wayland) environment.insert("WAYLAND_DISPLAY", row.wayland);
+        if (row.session) environment.insert("XDG_SESSION_TYPE", row.session);
 
         QProcess probe;
         probe.setProcessEnvironment(environment);
-        probe.start(KIT_DISPLAY_PROBE, {});
+        if (row.descriptors > 0) {
+            // The limit is the probe's alone: prlimit sets it, then starts the probe.
+            probe.start("prlimit",
+                        {QString("--nofile=%1").arg(row.descriptors), "--", KIT_DISPLAY_PROBE});
+        } else {
+            probe.start(KIT_DISPLAY_PROBE, {});
+        }
         ASSERT_TRUE(probe.waitForFinished(20000));
         const std::string error = probe.readAllStandardError().toStdString();
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << "no abort";
         EXPECT_EQ(probe.exitCode(), 1);
         EXPECT_NE(error.find(row.mentioned), std::string::npos) << error;
-        EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+        EXPECT_NE(error.find(row.advice), std::string::npos) << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     }
     std::filesystem::remove_all(runtime);
+}
+
+// Qt's minimal platform offers no fonts at all, and draws no text to look at: the face that is
+// installed is not reported missing there.
+TEST(ApplicationDisplay, OnAPlatformWithoutFontsTheFaceIsNotReportedMissing) {
+    const QTemporaryDir runtime;
+    for (const char* platform : {"offscreen", "minimal"}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(KIT_DISPLAY_PROBE, {});
+        ASSERT_TRUE(probe.waitForFinished(20000));
+        EXPECT_EQ(probe.exitCode(), 0);
+        EXPECT_EQ(probe.readAllStandardError().toStdString(), "");
+    }
 }
 
 }  // namespace

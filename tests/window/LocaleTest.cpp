@@ -1,5 +1,6 @@
 // The real program under a locale that writes numbers with a decimal comma: every text it shows
-// reads as it does under the C locale.
+// reads as it does under the C locale; and under locales whose character set is not UTF-8, which
+// Qt would replace with a warning: nothing is said, and only the character type changes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,19 +11,21 @@
 
 namespace {
 
-// The environment of a German locale built into `folder`, where the C library looks through
-// LOCPATH, so that no locale need be installed on the machine. Throws when it cannot be built.
-std::vector<std::string> DecimalCommaLocale(const std::filesystem::path& folder) {
+// The environment of a German locale in `characterSet` built into `folder`, where the C library
+// looks through LOCPATH, so that no locale need be installed on the machine: LOCPATH, and
+// LC_ALL naming the locale. Throws when it cannot be built.
+std::vector<std::string> DecimalCommaLocale(const std::filesystem::path& folder,
+                                            const std::string& characterSet = "UTF-8") {
     const std::string localedef = FindProgram("localedef");
     if (localedef.empty()) throw std::runtime_error("localedef is missing (scripts/install-deps)");
-    ChildProcess building(localedef,
-                          {"-i", "de_DE", "-f", "UTF-8", (folder / "de_DE.UTF-8").string()},
+    const std::string name = "de_DE." + characterSet;
+    ChildProcess building(localedef, {"-i", "de_DE", "-f", characterSet, (folder / name).string()},
                           CleanEnvironment(), folder, folder / "localedef.txt");
     const std::optional<int> status = building.Wait(60s);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
         throw std::runtime_error("localedef failed: " + ReadWhole(folder / "localedef.txt"));
     }
-    return {"LOCPATH=" + folder.string(), "LC_ALL=de_DE.UTF-8"};
+    return {"LOCPATH=" + folder.string(), "LC_ALL=" + name};
 }
 
 // What the C library's `locale` reports for `keyword` under `locale`.
@@ -95,6 +98,66 @@ TEST(LocaleTest, UnderADecimalCommaLocaleTheGameShowsWhatItShowsUnderC) {
     ASSERT_FALSE(underGerman.about.isNull()) << "no About window";
     EXPECT_EQ(Compare(underGerman.about, plain.about).Describe(), "0 pixels differ")
         << "the About window";
+}
+
+// Qt from 6.8 on says in four lines that it switches a character set other than UTF-8 to UTF-8.
+TEST(LocaleTest, UnderALocaleThatIsNotUtf8APlainStartAndQuitSayNothing) {
+    ProgramFolder folder;  // for the headless view, which keeps its progress apart
+    VornView expected{BRect(0, 20, 400, 440)};
+    expected.Draw(expected.Bounds());
+    for (const char* locale : {"LANG=", "LC_ALL=C", "LC_ALL=POSIX"}) {
+        SCOPED_TRACE(locale);
+        RealGame game(ViewImage(expected).copy(), {.environment = {locale}});
+        EXPECT_EQ(game.WaitForView(ViewImage(expected)), "");
+        game.Type({"ctrl+q"});
+        const std::optional<int> status = game.WaitForExit();
+        ASSERT_TRUE(status.has_value()) << "the program still runs";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_EQ(game.Output(), "");
+    }
+}
+
+// What the application leaves the process in: a UTF-8 character type, and the decimal point of
+// the locale that the user chose for numbers, whichever variable chose it.
+TEST(LocaleTest, OnlyTheCharacterTypeBecomesUtf8) {
+    TemporaryFolder root("kestrolan-locale-types");
+    const std::vector<std::string> latin = DecimalCommaLocale(root.Path(), "ISO-8859-1");
+    const std::string locpath = latin[0], german = "de_DE.ISO-8859-1";
+    ASSERT_EQ(LocaleValue(latin, "charmap", root.Path()), "ISO-8859-1\n")
+        << "the locale built is not in force";
+    const struct {
+        std::vector<std::string> locale;
+        const char* seen;  // the character set and the decimal point
+    } cases[] = {
+        {{}, "UTF-8 ."},
+        {{"LANG="}, "UTF-8 ."},
+        {{"LC_ALL=C"}, "UTF-8 ."},
+        {{"LC_ALL=POSIX"}, "UTF-8 ."},
+        {{locpath, "LC_ALL=" + german}, "UTF-8 ,"},
+        {{locpath, "LANG=" + german}, "UTF-8 ,"},
+        {{locpath, "LANG=C", "LC_NUMERIC=" + german}, "UTF-8 ,"},
+        {{locpath, "LC_ALL=" + german, "LC_NUMERIC=C"}, "UTF-8 ,"},
+        {{locpath, "LC_CTYPE=" + german, "LC_NUMERIC=" + german}, "UTF-8 ,"},
+    };
+    for (const auto& row : cases) {
+        std::string named;
+        for (const std::string& variable : row.locale) named += variable + " ";
+        SCOPED_TRACE(named);
+        std::vector<std::string> environment = CleanEnvironment();
+        environment.insert(environment.end(), row.locale.begin(), row.locale.end());
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+        environment.push_back("XDG_RUNTIME_DIR=" + root.Path().string());
+        std::optional<int> status;
+        {
+            ChildProcess probe(KIT_DISPLAY_PROBE, {}, environment, root.Path(),
+                               root.Path() / "out.txt", -1, root.Path() / "err.txt");
+            status = probe.Wait(20s);
+        }
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        EXPECT_EQ(ReadWhole(root.Path() / "out.txt"), std::string(row.seen) + "\n");
+        EXPECT_EQ(ReadWhole(root.Path() / "err.txt"), "");
+    }
 }
 
 }  // namespace

@@ -392,11 +392,11 @@ bool Accepts(const std::filesystem::path& path) {
     return accepted;
 }
 
-constexpr const char* kWaylandSocket = "kestrolan";
-
 }  // namespace
 
-HeadlessCompositor::HeadlessCompositor(const std::filesystem::path& folder) : folder_(folder) {
+HeadlessCompositor::HeadlessCompositor(const std::filesystem::path& folder,
+                                       const std::string& socket)
+    : folder_(folder), socket_(socket) {
     const std::string weston = FindProgram("weston");
     if (weston.empty()) throw std::runtime_error("weston is not installed (scripts/install-deps)");
     std::filesystem::create_directories(folder_);
@@ -404,14 +404,13 @@ HeadlessCompositor::HeadlessCompositor(const std::filesystem::path& folder) : fo
     std::vector<std::string> environment = CleanEnvironment();
     environment.push_back("XDG_RUNTIME_DIR=" + folder_.string());
     // --debug offers the screenshooter; pixman renders into memory that it can read back.
-    compositor_.emplace(weston,
-                        std::vector<std::string>{"--backend=headless-backend.so",
-                                                 std::string("--socket=") + kWaylandSocket,
-                                                 "--no-config", "--idle-time=0", "--width=640",
-                                                 "--height=600", "--use-pixman", "--debug"},
-                        environment, folder_, folder_ / "weston.log");
-    if (!WaitUntil([this] { return Accepts(folder_ / kWaylandSocket) || !compositor_->Running(); },
-                   20s) ||
+    compositor_.emplace(
+        weston,
+        std::vector<std::string>{"--backend=headless-backend.so", "--socket=" + socket_,
+                                 "--no-config", "--idle-time=0", "--width=640", "--height=600",
+                                 "--use-pixman", "--debug"},
+        environment, folder_, folder_ / "weston.log");
+    if (!WaitUntil([this] { return Accepts(folder_ / socket_) || !compositor_->Running(); }, 20s) ||
         !compositor_->Running()) {
         throw std::runtime_error("weston did not start: " + ReadWhole(folder_ / "weston.log"));
     }
@@ -422,8 +421,7 @@ HeadlessCompositor::~HeadlessCompositor() {
 }
 
 std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
-    return {"XDG_RUNTIME_DIR=" + folder_.string(),
-            std::string("WAYLAND_DISPLAY=") + kWaylandSocket};
+    return {"XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY=" + socket_};
 }
 
 QImage HeadlessCompositor::Screenshot() const {

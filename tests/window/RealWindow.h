@@ -161,9 +161,10 @@ std::optional<QPoint> Find(const QImage& image, const QImage& part);
 // A headless Weston of its own, its socket in a runtime folder of its own, with its screenshooter.
 class HeadlessCompositor {
 public:
-    // Starts the compositor in `folder` (made, and left to the caller to remove); throws when it
-    // does not start.
-    explicit HeadlessCompositor(const std::filesystem::path& folder);
+    // Starts the compositor in `folder` (made, and left to the caller to remove), its socket named
+    // `socket`; throws when it does not start.
+    explicit HeadlessCompositor(const std::filesystem::path& folder,
+                                const std::string& socket = "kestrolan");
     ~HeadlessCompositor();
     HeadlessCompositor(const HeadlessCompositor&) = delete;
     HeadlessCompositor& operator=(const HeadlessCompositor&) = delete;
@@ -175,6 +176,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::string socket_;
     std::optional<ChildProcess> compositor_;
 };
 

@@ -1,8 +1,11 @@
-// The real program's start-up: its command line, and an X server that ends with its last client.
+// The real program's start-up: its command line, a screen that its X server does not have, and an
+// X server that ends with its last client.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "RealWindow.h"
@@ -14,18 +17,22 @@ struct Finished {
     std::string out, err;
 };
 
-// Runs the real program with `arguments` and no display in its environment.
-Finished RunProgram(const std::vector<std::string>& arguments) {
+// Runs the real program with `arguments` and `environment` (by default, no display), its
+// standard output going to `output` (by default, a file read back into the result).
+Finished RunProgram(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = CleanEnvironment(),
+                    const std::filesystem::path& output = {}) {
     TemporaryFolder root("kestrolan-command-line");
+    const std::filesystem::path out = output.empty() ? root.Path() / "out.txt" : output;
     std::optional<int> status;
     {
-        ChildProcess run(KESTROLAN_PROGRAM, arguments, CleanEnvironment(), root.Path(),
-                         root.Path() / "out.txt", -1, root.Path() / "err.txt");
+        ChildProcess run(KESTROLAN_PROGRAM, arguments, environment, root.Path(), out, -1,
+                         root.Path() / "err.txt");
         status = run.Wait(20s);
     }
     Finished result;
     if (status && WIFEXITED(*status)) result.status = WEXITSTATUS(*status);
-    result.out = ReadWhole(root.Path() / "out.txt");
+    if (output.empty()) result.out = ReadWhole(out);
     result.err = ReadWhole(root.Path() / "err.txt");
     return result;
 }
@@ -68,6 +75,30 @@ TEST(CommandLineTest, HelpAndVersionNeedNoDisplayAndAnyOtherArgumentIsRefused) {
         EXPECT_NE(run.err.find(row.named), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     }
+}
+
+// As command-line programs do: output that could not be written is a failure, and said.
+TEST(CommandLineTest, HelpAndVersionOnAFullDiskFailAndSaySo) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const Finished run = RunProgram({option}, CleanEnvironment(), "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kestrolan: cannot write to standard output: " +
+                               std::string(std::strerror(ENOSPC)) + "\n");
+    }
+}
+
+// The X server answers, but for a screen that it does not have: that screen is the cause.
+TEST(RealProgramTest, AScreenThatTheServerDoesNotHaveIsNamed) {
+    TemporaryFolder root("kestrolan-screen");
+    VirtualDisplay display(root.Path() / "xvfb.log");
+    std::vector<std::string> environment = CleanEnvironment();
+    environment.push_back("DISPLAY=" + display.Name() + ".5");
+    const Finished run = RunProgram({}, environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("has no screen 5"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"" + display.Name() + ".0\""), std::string::npos) << run.err;
 }
 
 // Xvfb started with -terminate, as Xvfb and many X servers by default reset, once their last

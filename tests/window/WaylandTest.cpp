@@ -1,4 +1,5 @@
-// The real program on a Wayland display, a headless Weston: its window, and a missing Qt plugin.
+// The real program on a Wayland display, a headless Weston: its window, found as Qt finds it, and a
+// missing Qt plugin.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,7 +16,13 @@ namespace {
 // The real program copied into a folder of its own, started on a compositor of its own.
 class WaylandTest : public testing::Test {
 protected:
-    WaylandTest() : root("kestrolan-wayland"), compositor(root.Path() / "runtime") {
+    // With `session`, the compositor listens on the default socket, and the program is told only
+    // that the session is a Wayland one, as a desktop's programs are; otherwise WAYLAND_DISPLAY
+    // names the socket.
+    explicit WaylandTest(bool session = false)
+        : session(session),
+          root("kestrolan-wayland"),
+          compositor(root.Path() / "runtime", session ? "wayland-0" : "kestrolan") {
         std::filesystem::create_directory(Program().parent_path());
         std::filesystem::copy_file(KESTROLAN_PROGRAM, Program());
     }
@@ -27,19 +34,28 @@ protected:
     void Start(bool logRequests) {
         std::vector<std::string> environment = CleanEnvironment();
         for (const std::string& variable : compositor.ClientEnvironment()) {
-            environment.push_back(variable);
+            if (!session || !variable.starts_with("WAYLAND_DISPLAY=")) {
+                environment.push_back(variable);
+            }
         }
+        if (session) environment.push_back("XDG_SESSION_TYPE=wayland");
         if (logRequests) environment.push_back("WAYLAND_DEBUG=client");
         game.emplace(Program().string(), std::vector<std::string>{}, environment, root.Path(),
                      OutputFile());
     }
 
+    bool session;
     TemporaryFolder root;
     HeadlessCompositor compositor;
     std::optional<ChildProcess> game;
 };
 
-TEST_F(WaylandTest, TheWindowIsTitledKestrolanAndShowsTheTitleScreen) {
+class WaylandWindowTest : public WaylandTest, public testing::WithParamInterface<bool> {
+protected:
+    WaylandWindowTest() : WaylandTest(GetParam()) {}
+};
+
+TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanAndShowsTheTitleScreen) {
     Start(/*logRequests=*/true);
     EXPECT_TRUE(WaitUntil([&] {
         return ReadWhole(OutputFile()).find(".set_title(\"Kestrolan\")") != std::string::npos;
@@ -57,6 +73,11 @@ TEST_F(WaylandTest, TheWindowIsTitledKestrolanAndShowsTheTitleScreen) {
         << (screen.isNull() ? " (no screenshot)" : "");
     EXPECT_TRUE(game->Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(FoundBy, WaylandWindowTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheSessionType" : "WaylandDisplay";
+                         });
 
 // As on a machine without Debian's qt6-wayland: Qt's plugins, less its Wayland ones.
 TEST_F(WaylandTest, WithoutQtsWaylandPluginItSaysSoInOneSentenceAndFails) {
