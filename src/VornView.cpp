@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Alert.h"
 #include "Application.h"
 #include "Storage.h"
+#include "Window.h"
 
 namespace {
 
@@ -61,9 +63,9 @@ std::string Described(const std::string& file) {
     return shown;
 }
 
-void ReportProgressError(const char* what, const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "Kestrolan: could not %s the progress file %s: %s.\n", what,
-                 Described(file).c_str(), why.c_str());
+std::string ProgressError(const char* what, const std::string& file, const std::string& why) {
+    return "could not " + std::string(what) + " the progress file " + Described(file) + ": " + why +
+           ".";
 }
 
 // What reading a progress file found: its content, no file at all, or why it cannot be read.
@@ -109,13 +111,60 @@ RecordOnDisk ReadRecord(const std::string& file) {
     return record;
 }
 
-// An entry without a number of its own is 0, not completed; a number keeps its low byte.
-void ParseRecord(const std::string& content, uint8 (&entries)[kLevelCount]) {
-    std::istringstream numbers(content);
-    for (uint8& entry : entries) {
-        int value = 0;
-        entry = (numbers >> value) ? static_cast<uint8>(value) : 0;
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The low byte of `token` when it is a decimal integer (an optional sign, then digits, as many
+// as there are), as the record's numbers are kept; false for anything else.
+bool LowByteOf(std::string_view token, uint8& value) {
+    const bool negative = token.front() == '-';
+    if (negative || token.front() == '+') token.remove_prefix(1);
+    if (token.empty()) return false;
+    unsigned low = 0;
+    for (const char digit : token) {
+        if (digit < '0' || digit > '9') return false;
+        low = (low * 10 + static_cast<unsigned>(digit - '0')) % 256;
     }
+    value = static_cast<uint8>(negative ? 256 - low : low);
+    return true;
+}
+
+// "level 3", "levels 3 and 5", "levels 3, 5 and 9".
+std::string LevelsNamed(const std::vector<int>& levels) {
+    std::string named = levels.size() == 1 ? "level " : "levels ";
+    for (size_t i = 0; i < levels.size(); i++) {
+        if (i > 0) named += i + 1 == levels.size() ? " and " : ", ";
+        named += std::to_string(levels[i]);
+    }
+    return named;
+}
+
+// Reads the record as the writer writes it, one white-space separated field per entry, level 1
+// first. A field that is not a number leaves its entry at 0 and every later entry in its own
+// place; an entry without a field is 0, not completed; a number keeps its low byte. A UTF-8
+// byte-order mark before the first field is skipped. Returns what could not be read, for a
+// message; empty when every field was a number.
+std::string ParseRecord(std::string_view content, uint8 (&entries)[kLevelCount]) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        content.remove_prefix(kByteOrderMark.size());
+    }
+    std::vector<int> unreadable;
+    size_t at = 0;
+    for (int i = 0; i < kLevelCount; i++) {
+        while (at < content.size() && IsSpace(content[at])) at++;
+        const size_t start = at;
+        while (at < content.size() && !IsSpace(content[at])) at++;
+        entries[i] = 0;
+        if (at > start && !LowByteOf(content.substr(start, at - start), entries[i])) {
+            unreadable.push_back(i + 1);
+        }
+    }
+    if (unreadable.empty()) return "";
+    return "its " + std::string(unreadable.size() == 1 ? "entry" : "entries") + " for " +
+           LevelsNamed(unreadable) +
+           (unreadable.size() == 1 ? " is not a number" : " are not numbers");
 }
 
 // Makes `folder` (an absolute path) and every folder missing above it, each with `mode`.
@@ -388,28 +437,30 @@ void VornView::LoadBuffer() {
         readFrom = kProgressFile;
         record = ReadRecord(readFrom);
     }
+    // Entries that cannot be read stand as not completed, and the others keep their places.
+    const std::string damage = ParseRecord(record.content, levelsCompleted);
+    if (record.problem.empty()) record.problem = damage;
     if (!record.problem.empty()) {
-        ReportProgressError("read", readFrom, record.problem);
+        ReportProblem(ProgressError("read", readFrom, record.problem));
         // The record beside the program is never written: it stands in the way of no save.
         progressUnreadable = readFrom == progressFile;
     }
-    ParseRecord(record.content, levelsCompleted);
 }
 
 void VornView::SaveBuffer() {
-    const RecordOnDisk onDisk = ReadRecord(progressFile);
+    RecordOnDisk onDisk = ReadRecord(progressFile);
+    // What another copy of the game has saved since this one started, kept below; a field that
+    // cannot be read may hold levels too, so such a record is not replaced.
+    uint8 recorded[kLevelCount];
+    const std::string damage = ParseRecord(onDisk.content, recorded);
+    if (onDisk.problem.empty()) onDisk.problem = damage;
     if (progressUnreadable || !onDisk.problem.empty()) {
         const std::string why = !onDisk.problem.empty() ? " (" + onDisk.problem + ")"
                                                         : std::string(" when the game started");
-        std::fprintf(stderr,
-                     "Kestrolan: the progress file %s could not be read%s, so it is kept as it is "
-                     "and this completion is not saved.\n",
-                     Described(progressFile).c_str(), why.c_str());
+        ReportProblem("the progress file " + Described(progressFile) + " could not be read" + why +
+                      ", so it is kept as it is and this completion is not saved.");
         return;
     }
-    // Another copy of the game may have saved since this one started: keep what it recorded.
-    uint8 recorded[kLevelCount];
-    ParseRecord(onDisk.content, recorded);
     for (int i = 0; i < kLevelCount; i++) {
         if (levelsCompleted[i] == 0) levelsCompleted[i] = recorded[i];
     }
@@ -424,7 +475,28 @@ void VornView::SaveBuffer() {
     const size_t slash = progressFile.rfind('/');
     int error = slash == std::string::npos ? 0 : MakeFolders(progressFile.substr(0, slash), 0700);
     if (error == 0) error = ReplaceProgressFile(progressFile, content, length);
-    if (error != 0) ReportProgressError("write", progressFile, std::strerror(error));
+    if (error != 0) ReportProblem(ProgressError("write", progressFile, std::strerror(error)));
+}
+
+void VornView::ReportProblem(const std::string& sentence) {
+    std::fprintf(stderr, "Kestrolan: %s\n", sentence.c_str());
+    for (const std::vector<std::string>* said : {&problemsShown, &problemsWaiting}) {
+        if (std::find(said->begin(), said->end(), sentence) != said->end()) return;
+    }
+    problemsWaiting.push_back(sentence);
+    ShowWaitingProblems();
+}
+
+void VornView::ShowWaitingProblems() {
+    if (Window() == nullptr || Window()->IsHidden()) return;
+    while (!problemsWaiting.empty()) {
+        problemsShown.push_back(problemsWaiting.front());
+        problemsWaiting.erase(problemsWaiting.begin());
+        // One button: the game has nothing to ask, and play goes on once the player has read it.
+        (new BAlert("Progress", problemsShown.back().c_str(), "Okay", nullptr, nullptr,
+                    B_WIDTH_AS_USUAL, B_WARNING_ALERT))
+            ->Go();
+    }
 }
 
 void VornView::SaveState() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "View.h"
 #include "VornLevels.h"
@@ -62,6 +63,9 @@ public:
     // progress, and never replaces a file that cannot be read.
     void LoadBuffer();
     void SaveBuffer();
+    // Shows what went wrong with the progress file while the view was in no shown window, as at
+    // start-up; from then on such a problem is shown as it happens. Once per run for each.
+    void ShowWaitingProblems();
 
     // The one-slot temporary snapshot of the board, for use during a game.
     void SaveState();
@@ -106,4 +110,9 @@ private:
     // Set when the progress file was there at start-up but could not be read: it holds progress
     // that this game never saw, so saving must not replace it.
     bool progressUnreadable = false;
+    // Says `sentence`, one sentence about the progress file, on stderr each time, and in a panel
+    // the first time this run, once the view's window is shown.
+    void ReportProblem(const std::string& sentence);
+    std::vector<std::string> problemsShown;
+    std::vector<std::string> problemsWaiting;
 };
