@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "Alert.h"
 #include "Application.h"
+#include "File.h"
 #include "Storage.h"
 #include "Window.h"
 
@@ -25,8 +25,9 @@ namespace {
 constexpr const char* kProgressFile = "Level.data";
 // An installed copy keeps the progress file in a folder of this name in the user's data folder.
 constexpr const char* kDataFolderName = "kestrolan";
-// Written beside the progress file and renamed over it, so that the record is never torn.
-constexpr const char* kTemporarySuffix = ".new";
+// How long a save waits for another copy of the game to finish its own; a save takes a few
+// milliseconds, even with the flushes to the disk.
+constexpr std::chrono::milliseconds kLockPatience{5000};
 // A record is under 200 bytes; what lies beyond this much is never read anyway.
 constexpr size_t kMostRead = 64 * 1024;
 
@@ -66,6 +67,12 @@ std::string Described(const std::string& file) {
 std::string ProgressError(const char* what, const std::string& file, const std::string& why) {
     return "could not " + std::string(what) + " the progress file " + Described(file) + ": " + why +
            ".";
+}
+
+// That the record on disk could not be read (`why`, a clause) and so is not replaced.
+std::string UnreadableRecord(const std::string& file, const std::string& why) {
+    return "the progress file " + Described(file) + " could not be read" + why +
+           ", so it is kept as it is and this completion is not saved.";
 }
 
 // What reading a progress file found: its content, no file at all, or why it cannot be read.
@@ -165,74 +172,6 @@ std::string ParseRecord(std::string_view content, uint8 (&entries)[kLevelCount])
     return "its " + std::string(unreadable.size() == 1 ? "entry" : "entries") + " for " +
            LevelsNamed(unreadable) +
            (unreadable.size() == 1 ? " is not a number" : " are not numbers");
-}
-
-// Makes `folder` (an absolute path) and every folder missing above it, each with `mode`.
-// Returns 0, or the errno of the failure.
-int MakeFolders(const std::string& folder, mode_t mode) {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        if (mkdir(folder.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) return errno;
-        if (slash == std::string::npos) break;
-    }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-// Writes `content` to `fd` whole; false with errno set when the system refuses part of it.
-bool WriteAll(int fd, const char* content, size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, content, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Replaces the progress file by `content` in one step: a crash or a full disk at any point
-// leaves either the old record or the new one. A symbolic link stays as it is, and the file it
-// points to is replaced in its own folder. Returns 0, or the errno of the failure.
-int ReplaceProgressFile(const std::string& file, const char* content, size_t length) {
-    std::string target = file;
-    struct stat info {};
-    if (lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(file.c_str(), resolved) == nullptr) return errno;
-        target = resolved;
-    }
-    const std::string temporary = target + kTemporarySuffix;
-    unlink(temporary.c_str());
-    const int fd =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
-    if (fd < 0) return errno;
-    // The record replaced keeps the permission bits it had, as rewriting it in place would.
-    const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    if ((replacing && fchmod(fd, info.st_mode & 0777) != 0) || !WriteAll(fd, content, length) ||
-        fsync(fd) != 0) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return error;
-    }
-    if (close(fd) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return error;
-    }
-    // Make the rename itself durable; the record is whole either way.
-    const size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : target.substr(0, std::max<size_t>(slash, 1));
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -448,18 +387,39 @@ void VornView::LoadBuffer() {
 }
 
 void VornView::SaveBuffer() {
+    // After the turn with other copies has ended: a panel waits for the player.
+    const std::string problem = ReplaceRecord();
+    if (!problem.empty()) ReportProblem(problem);
+}
+
+std::string VornView::ReplaceRecord() {
+    if (progressUnreadable) return UnreadableRecord(progressFile, " when the game started");
+    // The user's data folder may not have the game's folder yet, nor be there at all.
+    const size_t slash = progressFile.rfind('/');
+    if (slash != std::string::npos) {
+        if (const int error = make_folders(progressFile.substr(0, slash).c_str(), 0700)) {
+            return ProgressError("write", progressFile, std::strerror(error));
+        }
+    }
+    // Another copy of the game may save at the same moment: reading, merging and replacing the
+    // record take turns, so that neither loses what the other recorded.
+    const folder_lock turn(progressFile.c_str(), kLockPatience);
+    if (turn.Error().code == EWOULDBLOCK) {
+        return "another copy of the game kept the progress file " + Described(progressFile) +
+               " busy for " + std::to_string(kLockPatience.count() / 1000) +
+               " seconds, so this completion is saved only with the next one.";
+    }
+    if (turn.Error().Failed()) return ProgressError("write", progressFile, turn.Error().Reason());
+    turn.RemoveLeftoverCopies();
+
     RecordOnDisk onDisk = ReadRecord(progressFile);
-    // What another copy of the game has saved since this one started, kept below; a field that
+    // Keep what another copy of the game has recorded since this one started. A field that
     // cannot be read may hold levels too, so such a record is not replaced.
     uint8 recorded[kLevelCount];
     const std::string damage = ParseRecord(onDisk.content, recorded);
     if (onDisk.problem.empty()) onDisk.problem = damage;
-    if (progressUnreadable || !onDisk.problem.empty()) {
-        const std::string why = !onDisk.problem.empty() ? " (" + onDisk.problem + ")"
-                                                        : std::string(" when the game started");
-        ReportProblem("the progress file " + Described(progressFile) + " could not be read" + why +
-                      ", so it is kept as it is and this completion is not saved.");
-        return;
+    if (!onDisk.problem.empty()) {
+        return UnreadableRecord(progressFile, " (" + onDisk.problem + ")");
     }
     for (int i = 0; i < kLevelCount; i++) {
         if (levelsCompleted[i] == 0) levelsCompleted[i] = recorded[i];
@@ -471,11 +431,8 @@ void VornView::SaveBuffer() {
         length += static_cast<size_t>(
             std::snprintf(content + length, sizeof content - length, "%u ", entry));
     }
-    // The user's data folder may not have the game's folder yet, nor be there at all.
-    const size_t slash = progressFile.rfind('/');
-    int error = slash == std::string::npos ? 0 : MakeFolders(progressFile.substr(0, slash), 0700);
-    if (error == 0) error = ReplaceProgressFile(progressFile, content, length);
-    if (error != 0) ReportProblem(ProgressError("write", progressFile, std::strerror(error)));
+    const file_error error = replace_file(progressFile.c_str(), content, length);
+    return error.Failed() ? ProgressError("write", progressFile, error.Reason()) : "";
 }
 
 void VornView::ReportProblem(const std::string& sentence) {

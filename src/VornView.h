@@ -104,15 +104,20 @@ public:
     uint32 moves;
 
 private:
-    // The progress file, chosen once at start-up: its bare name in the working directory, or
-    // its path in the user's data folder.
-    std::string progressFile;
-    // Set when the progress file was there at start-up but could not be read: it holds progress
-    // that this game never saw, so saving must not replace it.
-    bool progressUnreadable = false;
+    // Reads, merges and replaces the record in turn with other copies of the game; what went
+    // wrong, as one sentence, or empty when the record was saved.
+    std::string ReplaceRecord();
     // Says `sentence`, one sentence about the progress file, on stderr each time, and in a panel
     // the first time this run, once the view's window is shown.
     void ReportProblem(const std::string& sentence);
+
+    // The progress file, chosen once at start-up: its bare name in the working directory, or
+    // its path in the user's data folder.
+    std::string progressFile;
+    // Set when the progress file was there at start-up but could not be read, or not in full: it
+    // may hold progress that this game never saw, so saving must not replace it.
+    bool progressUnreadable = false;
+    // The sentences shown in a panel this run, and those that wait for the window.
     std::vector<std::string> problemsShown;
     std::vector<std::string> problemsWaiting;
 };

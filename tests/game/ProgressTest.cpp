@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "GameBoard.h"
 #include "PermissionBits.h"
@@ -373,13 +374,20 @@ TEST(ProgressMergeTest, TwoGamesAtOnceKeepEachOthersLevels) {
     AlertRecorder alerts;
     VornView first(BRect(0, 20, 400, 440));
     VornView second(BRect(0, 20, 400, 440));
-    const std::pair<VornView*, int> completions[] = {{&first, 3}, {&second, 5}, {&first, 1}};
+    // The first entry and the last are each merged from the file once: a merge that stops short
+    // at either end loses a level.
+    const std::pair<VornView*, int> completions[] = {
+        {&first, 1}, {&second, kLevelCount}, {&first, 3}};
     for (const auto& [view, level] : completions) {
         PlaceOnePushLevel(*view, level);
         view->DoMove('r');
     }
-    EXPECT_EQ(folder.Read("Level.data"), RecordOf({1, 0, 3, 0, 5}));
-    EXPECT_EQ(second.levelsCompleted[2], 3) << "the title screen shows what the file records";
+    std::vector<int> expected(kLevelCount, 0);
+    expected.front() = 1;
+    expected[2] = 3;
+    expected.back() = kLevelCount;
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(expected));
+    EXPECT_EQ(second.levelsCompleted[0], 1) << "the title screen shows what the file records";
 }
 
 // A record kept behind a symbolic link: the file it points to is replaced, in its own folder,

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "File.h"
 #include "GameBoard.h"
 #include "KitTesting.h"
 #include "ViewImage.h"
@@ -191,6 +193,12 @@ TEST_F(WindowTest, AFailedSaveIsShownInAPanelOnceARunForEachCause) {
     rlimit tiny = previous;
     tiny.rlim_cur = 10;
     int panelsWhileLevelOne = -1;
+    // The panel waits for the player: another copy of the game must get its turn meanwhile.
+    bool othersWaitedOnThePanel = false;
+    alerts.whileOpen = [&] {
+        const folder_lock other(folder.File("Level.data").c_str(), std::chrono::milliseconds(0));
+        othersWaitedOnThePanel = othersWaitedOnThePanel || other.Error().Failed();
+    };
     const std::string said = StderrOf([&] {
         setrlimit(RLIMIT_FSIZE, &tiny);
         for (const int level : {1, 2}) {
@@ -204,6 +212,7 @@ TEST_F(WindowTest, AFailedSaveIsShownInAPanelOnceARunForEachCause) {
         view.DoMove('r');
     });
     EXPECT_EQ(panelsWhileLevelOne, 1);
+    EXPECT_FALSE(othersWaitedOnThePanel);
     EXPECT_EQ(view.level, 4) << "play goes on";
     const std::vector<std::string> sentences = SentencesOf(said);
     ASSERT_EQ(sentences.size(), 3u) << said;
@@ -222,8 +231,9 @@ TEST(WindowStartTest, ARecordDamagedAtStartIsShownOnceTheWindowIsUp) {
     VornWindow* window = nullptr;
     bool drawnWhenShown = false;
     alerts.whileOpen = [&] {
-        drawnWhenShown =
-            !window->IsHidden() && ViewImage(*window->gameView) == ViewImage(*titleScreen);
+        // Shown during the window's construction, the panel would find it not there yet.
+        drawnWhenShown = window != nullptr && !window->IsHidden() &&
+                         ViewImage(*window->gameView) == ViewImage(*titleScreen);
     };
     const std::string said = StderrOf([&] {
         titleScreen.emplace(BRect(0, 20, 400, 440));
