@@ -176,7 +176,7 @@ std::string ParseRecord(std::string_view content, uint8 (&entries)[kLevelCount])
 
 }  // namespace
 
-VornView::VornView(BRect frame)
+VornView::VornView(BRect frame, ProgramCopy copy)
     : BView(frame, "VornView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
       inGame(false),
       board{},
@@ -193,7 +193,8 @@ VornView::VornView(BRect frame)
       level(1),
       boxesNeeded(0),
       endCount(0),
-      moves(0) {
+      moves(0),
+      programCopy(copy) {
     LoadBuffer();
 }
 
@@ -358,21 +359,25 @@ void VornView::LoadBuffer() {
         // the record is looked for there.
     }
 
-    // Beside the program while the player may write there, as in an unpacked or built copy; an
-    // installed copy keeps it in the user's data folder. Decided once, for the read and every
-    // save. AT_EACCESS asks with the rights the game writes with.
-    progressFile = kProgressFile;
+    // A built or unpacked copy keeps it beside itself while the player may write there; anything
+    // else keeps it in the user's data folder. An installed copy never keeps it beside itself,
+    // even run by root, who may write there: the record would then be every player's, and no
+    // package's file. Decided once, for the read and every save. AT_EACCESS asks with the
+    // rights the game writes with.
+    const bool beside =
+        programCopy == ProgramCopy::kBuilt && faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
+    progressFile = programCopy == ProgramCopy::kBuilt ? kProgressFile : "";
     BPath dataFolder;
-    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0 &&
-        find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
+    if (!beside && find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
         progressFile = std::string(dataFolder.Path()) + "/" + kDataFolderName + "/" + kProgressFile;
     }
+    if (progressFile.empty()) return;
 
     std::string readFrom = progressFile;
     RecordOnDisk record = ReadRecord(readFrom);
-    // Until an installed copy first saves, a record beside the program is where the player
-    // stands; it is only ever read.
-    if (record.missing && readFrom != kProgressFile) {
+    // Until a built copy in a folder the player cannot write first saves, a record beside the
+    // program is where the player stands; it is only ever read.
+    if (record.missing && readFrom != kProgressFile && programCopy == ProgramCopy::kBuilt) {
         readFrom = kProgressFile;
         record = ReadRecord(readFrom);
     }
@@ -393,6 +398,11 @@ void VornView::SaveBuffer() {
 }
 
 std::string VornView::ReplaceRecord() {
+    if (progressFile.empty()) {
+        return "this completion is not saved: the user has no data folder to keep the progress "
+               "file in (neither XDG_DATA_HOME nor HOME is an absolute path, and the user has no "
+               "home folder).";
+    }
     if (progressUnreadable) return UnreadableRecord(progressFile, " when the game started");
     // The user's data folder may not have the game's folder yet, nor be there at all.
     const size_t slash = progressFile.rfind('/');

@@ -31,7 +31,7 @@ std::string VersionText() {
     return std::string(text, end.ptr);
 }
 
-VornWindow::VornWindow()
+VornWindow::VornWindow(ProgramCopy copy)
     : BWindow(BRect(100, 100, 500, 540), "Kestrolan", B_TITLED_WINDOW,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE) {
     BRect bounds = Bounds();
@@ -54,7 +54,7 @@ VornWindow::VornWindow()
     menuBar->AddItem(helpMenu);
 
     bounds.top = kMenuBarHeight;
-    gameView = new VornView(bounds);
+    gameView = new VornView(bounds, copy);
     AddChild(gameView);
 
     Show();

@@ -3,9 +3,11 @@
 // installed copy run by a user whom permission bits bind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "GameBoard.h"
 #include "RealWindow.h"
@@ -126,9 +128,9 @@ TEST_F(RealProgressTest, AFailedSaveIsShownInTheWindowOnceARun) {
     EXPECT_FALSE(fs::exists(record.parent_path()));
 }
 
-// Level 1 completed by a player who cannot write the program's folder: the record goes to the
-// player's data folder, from the record beside the program, which stays as it was.
-TEST_F(RealProgressTest, AnInstalledCopyKeepsTheRecordInThePlayersDataFolder) {
+// Level 1 completed by a player who cannot write the folder of a copy of the build: the record
+// goes to the player's data folder, from the record beside the program, which stays as it was.
+TEST_F(RealProgressTest, ACopyInAFolderThePlayerCannotWriteKeepsTheRecordInTheDataFolder) {
     const std::optional<ChildUser> player = UserBoundByPermissions();
     if (!player) GTEST_SKIP() << "no user here whom permission bits bind";
     const std::string besideRecord = RecordOf({0, 0, 3});
@@ -155,6 +157,40 @@ TEST_F(RealProgressTest, AnInstalledCopyKeepsTheRecordInThePlayersDataFolder) {
               2)
         << "the program and the record beside it, nothing more";
     EXPECT_EQ(game.Output(), "");
+}
+
+// The installed program, run by root, who may write its folder, and a copy of the build there
+// too: only the build's copy keeps the record beside itself.
+TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCanBeWritten) {
+    const struct {
+        const char* name;
+        const char* program;
+        bool beside;
+    } cases[] = {
+        {"installed", KESTROLAN_INSTALLED_PROGRAM, false},
+        {"built", KESTROLAN_PROGRAM, true},
+    };
+    const std::string solution = ShippedSolutions().at(0);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RealGame game(Expected(), {.program = row.program});
+        ASSERT_EQ(access(game.ProgramFolder().c_str(), W_OK), 0) << "the program's folder";
+        game.Type({"ctrl+n"});
+        game.Type(KeysOf(solution));
+        VornView view(BRect(0, 20, 400, 440));
+        view.StartGame();
+        for (const char move : solution) view.DoMove(move);
+        EXPECT_EQ(game.WaitForView(ViewImage(view).copy()), "") << "level 2";
+
+        const fs::path beside = game.ProgramFolder() / "Level.data";
+        const fs::path inData = game.DataFolder() / "kestrolan" / "Level.data";
+        EXPECT_EQ(ReadWholeFile(row.beside ? beside : inData), RecordOf({1}));
+        EXPECT_FALSE(fs::exists(row.beside ? inData.parent_path() : beside));
+        EXPECT_EQ(std::distance(fs::directory_iterator(game.ProgramFolder()), {}),
+                  row.beside ? 2 : 1)
+            << "the program, and nothing beside it but its record";
+        EXPECT_EQ(game.Output(), "");
+    }
 }
 
 }  // namespace
