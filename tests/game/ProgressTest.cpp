@@ -244,6 +244,9 @@ struct PlaceCase {
     std::function<fs::path(const ProgramFolder&)> savedTo;
     std::vector<int> savedEntries;
     int sentences;
+    // Spoils the record of level 1 beside the program before the game starts; the sentences
+    // then name that record.
+    std::function<void(const fs::path& beside)> spoilBeside = nullptr;
 };
 
 void PrintTo(const PlaceCase& row, std::ostream* out) {
@@ -280,8 +283,9 @@ protected:
 
 TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
     const PlaceCase& row = GetParam();
-    const std::string besideRecord = RecordOf({1});
-    folder.Write("Level.data", besideRecord);
+    folder.Write("Level.data", RecordOf({1}));
+    if (row.spoilBeside) row.spoilBeside(BesideTheProgram(folder));
+    const std::string besideRecord = folder.Read("Level.data");
     const fs::path dataRecord = row.dataRecord(folder);
     if (!row.recordInData.empty()) {
         fs::create_directories(dataRecord.parent_path());
@@ -322,7 +326,8 @@ TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
     }
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), row.sentences) << said;
     if (row.sentences > 0) {
-        EXPECT_NE(said.find(dataRecord.string()), std::string::npos) << said;
+        const fs::path named = row.spoilBeside ? BesideTheProgram(folder) : dataRecord;
+        EXPECT_NE(said.find(named.string()), std::string::npos) << said;
     }
 }
 
@@ -365,7 +370,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {1},
                   nullptr,
                   {},
-                  1}),
+                  1},
+        // Such a record is only ever read: it stands in the way of no save.
+        PlaceCase{"UnreadableRecordBesideAReadOnlyProgram",
+                  false,
+                  TheDataRecord,
+                  "",
+                  {},
+                  TheDataRecord,
+                  {0, 2},
+                  1,
+                  [](const fs::path& beside) { fs::permissions(beside, fs::perms::none); }},
+        PlaceCase{"DamagedRecordBesideAReadOnlyProgram",
+                  false,
+                  TheDataRecord,
+                  "",
+                  {1, 0, 3},
+                  TheDataRecord,
+                  {1, 2, 3},
+                  1,
+                  [](const fs::path& beside) { std::ofstream(beside) << "1 x 3 "; }}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 // Two copies of the game at once: each save keeps what the other one recorded.
