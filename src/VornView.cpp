@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -459,9 +460,12 @@ void VornView::ShowWaitingProblems() {
     while (!problemsWaiting.empty()) {
         problemsShown.push_back(problemsWaiting.front());
         problemsWaiting.erase(problemsWaiting.begin());
+        // On its own, without the program's name before it, the sentence begins with a capital.
+        std::string text = problemsShown.back();
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         // One button: the game has nothing to ask, and play goes on once the player has read it.
-        (new BAlert("Progress", problemsShown.back().c_str(), "Okay", nullptr, nullptr,
-                    B_WIDTH_AS_USUAL, B_WARNING_ALERT))
+        (new BAlert("Progress", text.c_str(), "Okay", nullptr, nullptr, B_WIDTH_AS_USUAL,
+                    B_WARNING_ALERT))
             ->Go();
     }
 }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -177,7 +178,9 @@ std::vector<std::string> SentencesOf(const std::string& said) {
     return sentences;
 }
 
-void ExpectProgressPanel(const AlertRecorder::Shown& panel, const std::string& sentence) {
+// The panel shows the sentence said on stderr, begun with a capital.
+void ExpectProgressPanel(const AlertRecorder::Shown& panel, std::string sentence) {
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     EXPECT_EQ(panel.title, "Progress");
     EXPECT_EQ(panel.text, sentence);
     EXPECT_EQ(panel.buttons, std::vector<std::string>{"Okay"});
