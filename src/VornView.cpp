@@ -401,8 +401,7 @@ void VornView::SaveBuffer() {
 std::string VornView::ReplaceRecord() {
     if (progressFile.empty()) {
         return "this completion is not saved: the user has no data folder to keep the progress "
-               "file in (neither XDG_DATA_HOME nor HOME is an absolute path, and the user has no "
-               "home folder).";
+               "file in (XDG_DATA_HOME and HOME name none that can be looked up).";
     }
     if (progressUnreadable) return UnreadableRecord(progressFile, " when the game started");
     // The user's data folder may not have the game's folder yet, nor be there at all.

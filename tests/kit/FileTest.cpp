@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "File.h"
@@ -83,6 +85,49 @@ TEST(ReplaceFile, ALeftoverFolderNamedLikeTheOldNewCopyIsNoObstacle) {
     const file_error error = replace_file(folder.File("record").c_str(), "new", 3);
     EXPECT_FALSE(error.Failed()) << error.Reason();
     EXPECT_EQ(folder.Read("record"), "new");
+}
+
+TEST(FolderLock, OneHolderAtATimeAndTheOthersWaitInVain) {
+    ProgramFolder folder;
+    const std::string record = folder.File("record").string();
+    std::optional<folder_lock> held(std::in_place, record.c_str(), std::chrono::milliseconds(0));
+    ASSERT_FALSE(held->Error().Failed()) << held->Error().Reason();
+    {
+        // Locks belong to each opening of the folder: this one is another process's, in effect.
+        const folder_lock waiting(record.c_str(), std::chrono::milliseconds(50));
+        EXPECT_EQ(waiting.Error().code, EWOULDBLOCK);
+    }
+    held.reset();
+    const folder_lock after(record.c_str(), std::chrono::milliseconds(0));
+    EXPECT_FALSE(after.Error().Failed()) << after.Error().Reason();
+}
+
+TEST(FolderLock, OnlyTheFilesOwnLeftoverCopiesAreRemoved) {
+    ProgramFolder folder;
+    const struct {
+        const char* name;
+        bool folder;  // a folder, not a file
+        bool removed;
+    } cases[] = {
+        {"record.new-Ab3dE9", false, true},  {"record.new-zzzzzz", false, true},
+        {"record.new-Ab3dE", false, false},  {"record.new-Ab3dE90", false, false},
+        {"record.new-Ab_dE9", false, false}, {"record.new", false, false},
+        {"other.new-Ab3dE9", false, false},  {"record.new-Qw12er", true, false},
+    };
+    for (const auto& row : cases) {
+        if (row.folder) {
+            fs::create_directory(folder.File(row.name));
+        } else {
+            folder.Write(row.name, "left");
+        }
+    }
+    const folder_lock held(folder.File("record").c_str(), std::chrono::milliseconds(0));
+    ASSERT_FALSE(held.Error().Failed()) << held.Error().Reason();
+    held.RemoveLeftoverCopies();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed);
+    }
 }
 
 }  // namespace

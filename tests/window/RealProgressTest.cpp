@@ -193,4 +193,74 @@ TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCa
     }
 }
 
+// Two copies of the build in one folder, each on its own display, complete a level each (the
+// first copy level 1, the second level 2); the save that starts first has its flushes to the disk
+// slowed by strace, and the other copy's last move comes while that save is writing. Both
+// levels end in the record, whichever copy saves first, and neither copy says anything.
+TEST_F(RealProgressTest, TwoCopiesInOneFolderSavingAtOnceKeepBothLevels) {
+    const std::string strace = FindProgram("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+    const std::vector<std::string> solutions = ShippedSolutions();
+    for (const int firstToSave : {0, 1}) {
+        SCOPED_TRACE(testing::Message()
+                     << "the copy playing level " << firstToSave + 1 << " saves first");
+        RealGame one(Expected());
+        RealGame two(Expected(), {.copyTo = one.ProgramFolder() / "kestrolan-2"});
+        RealGame* games[2] = {&one, &two};
+        std::vector<QImage> after[2];
+        for (int copy = 0; copy < 2; copy++) {
+            // The moves of its level but the last, then the last one alone.
+            const std::string& solution = solutions.at(static_cast<size_t>(copy));
+            VornView view(BRect(0, 20, 400, 440));
+            view.StartGame();
+            games[copy]->Type({"ctrl+n"});
+            if (copy == 1) {
+                view.NextLevel();
+                games[copy]->Type({"Prior"});
+            }
+            for (const char move : solution.substr(0, solution.size() - 1)) view.DoMove(move);
+            games[copy]->Type(KeysOf(solution.substr(0, solution.size() - 1)));
+            after[copy].push_back(ViewImage(view).copy());
+            view.DoMove(solution.back());
+            ASSERT_EQ(int{view.level}, copy + 2) << "the shipped solution solves its level";
+            after[copy].push_back(ViewImage(view).copy());
+            ASSERT_EQ(games[copy]->WaitForView(after[copy][0]), "") << "one move from the end";
+        }
+
+        const int first = firstToSave, second = 1 - firstToSave;
+        const TemporaryFolder traceFolder("kestrolan-trace");
+        const fs::path traceLog = traceFolder.Path() / "strace.txt";
+        ChildProcess tracer(
+            strace,
+            {"-f", "-p", std::to_string(games[first]->ProcessId()), "-e", "trace=fsync", "-e",
+             "inject=fsync:delay_enter=1500000", "-o", "/dev/null"},
+            CleanEnvironment(), traceFolder.Path(), traceLog);
+        if (!WaitUntil([&] {
+                return ReadWhole(traceLog).find("attached") != std::string::npos ||
+                       !tracer.Running();
+            }) ||
+            !tracer.Running()) {
+            GTEST_SKIP() << "strace cannot trace the game here: " << ReadWhole(traceLog);
+        }
+        const auto lastKey = [&](int copy) {
+            const std::string& solution = solutions.at(static_cast<size_t>(copy));
+            games[copy]->Type(KeysOf(solution.substr(solution.size() - 1)));
+        };
+        lastKey(first);
+        ASSERT_TRUE(WaitUntil([&] { return !NewCopiesLeft(one.ProgramFolder()).empty(); }))
+            << "the first save never began writing";
+        lastKey(second);
+        for (int copy = 0; copy < 2; copy++) {
+            EXPECT_EQ(games[copy]->WaitForView(after[copy][1], 30s), "")
+                << "the next level, for the copy that played level " << copy + 1;
+        }
+        tracer.Stop(1s);
+
+        EXPECT_EQ(ReadWholeFile(one.ProgramFolder() / "Level.data"), RecordOf({1, 2}));
+        EXPECT_EQ(NewCopiesLeft(one.ProgramFolder()), "");
+        EXPECT_EQ(one.Output(), "");
+        EXPECT_EQ(two.Output(), "");
+    }
+}
+
 }  // namespace
