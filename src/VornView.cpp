@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -65,6 +66,7 @@ std::string Described(const std::string& file) {
     return shown;
 }
 
+// One sentence: the progress file could not be read or written (`what`), and why.
 std::string ProgressError(const char* what, const std::string& file, const std::string& why) {
     return "could not " + std::string(what) + " the progress file " + Described(file) + ": " + why +
            ".";
