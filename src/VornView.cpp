@@ -453,11 +453,12 @@ void VornView::ReportProblem(const std::string& sentence) {
         if (std::find(said->begin(), said->end(), sentence) != said->end()) return;
     }
     problemsWaiting.push_back(sentence);
-    ShowWaitingProblems();
+    if (windowShown) ShowWaitingProblems();
 }
 
 void VornView::ShowWaitingProblems() {
     if (Window() == nullptr || Window()->IsHidden()) return;
+    windowShown = true;
     while (!problemsWaiting.empty()) {
         problemsShown.push_back(problemsWaiting.front());
         problemsWaiting.erase(problemsWaiting.begin());

@@ -68,8 +68,9 @@ public:
     // records besides this game's progress, and never replaces a file that cannot be read.
     void LoadBuffer();
     void SaveBuffer();
-    // Shows what went wrong with the progress file while the view was in no shown window, as at
-    // start-up; from then on such a problem is shown as it happens. Once per run for each.
+    // Called by the window once it shows the view: shows what went wrong with the progress file
+    // until then, as at start-up, and from then on each such problem as it happens. Each is
+    // shown once a run.
     void ShowWaitingProblems();
 
     // The one-slot temporary snapshot of the board, for use during a game.
@@ -123,7 +124,9 @@ private:
     // Set when the progress file was there at start-up but could not be read, or not in full: it
     // may hold progress that this game never saw, so saving must not replace it.
     bool progressUnreadable = false;
-    // The sentences shown in a panel this run, and those that wait for the window.
+    // The sentences shown in a panel this run, and those that wait for the window to show the
+    // view; until it does, no panel is shown.
     std::vector<std::string> problemsShown;
     std::vector<std::string> problemsWaiting;
+    bool windowShown = false;
 };
