@@ -402,8 +402,8 @@ void VornView::SaveBuffer() {
 
 std::string VornView::ReplaceRecord() {
     if (progressFile.empty()) {
-        return "this completion is not saved: the user has no data folder to keep the progress "
-               "file in (XDG_DATA_HOME and HOME name none that can be looked up).";
+        return "this completion is not saved: the user's data folder, where the progress file is "
+               "kept, cannot be found from XDG_DATA_HOME or HOME.";
     }
     if (progressUnreadable) return UnreadableRecord(progressFile, " when the game started");
     // The user's data folder may not have the game's folder yet, nor be there at all.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -54,15 +55,17 @@ protected:
 
 // Opened the usual way, a FIFO waits for a writer before the window ever shows.
 TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
-    RealGame game(Expected(), {.prepare = [](const fs::path& program) {
-                      ASSERT_EQ(mkfifo((program / "Level.data").c_str(), 0644), 0);
-                  }});
+    // The sentence is shown in the window too, once the window is up.
+    RealGame game(Expected(), {.prepare =
+                                   [](const fs::path& program) {
+                                       ASSERT_EQ(mkfifo((program / "Level.data").c_str(), 0644), 0);
+                                   },
+                               .panelAtStart = "Progress"});
     const fs::path record = game.ProgramFolder() / "Level.data";
     const std::string said = game.Output();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(record.string()), std::string::npos) << said;
     EXPECT_TRUE(fs::is_fifo(record));
-    EXPECT_TRUE(DismissProgressPanel(game)) << "the sentence is shown in the window too";
 }
 
 // SIGXFSZ would end the game on its save, silently, leaving an empty temporary file behind.
@@ -160,23 +163,32 @@ TEST_F(RealProgressTest, ACopyInAFolderThePlayerCannotWriteKeepsTheRecordInTheDa
 }
 
 // The installed program, run by root, who may write its folder, and a copy of the build there
-// too: only the build's copy keeps the record beside itself.
+// too: only the build's copy keeps the record beside itself. An installed program whose player
+// has no data folder keeps it nowhere, and says so.
 TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCanBeWritten) {
+    enum class Kept { kBeside, kInDataFolder, kNowhere };
     const struct {
         const char* name;
         const char* program;
-        bool beside;
+        bool dataFolderFound;
+        Kept kept;
     } cases[] = {
-        {"installed", KESTROLAN_INSTALLED_PROGRAM, false},
-        {"built", KESTROLAN_PROGRAM, true},
+        {"installed", KESTROLAN_INSTALLED_PROGRAM, true, Kept::kInDataFolder},
+        {"installed, no data folder", KESTROLAN_INSTALLED_PROGRAM, false, Kept::kNowhere},
+        {"built", KESTROLAN_PROGRAM, true, Kept::kBeside},
     };
     const std::string solution = ShippedSolutions().at(0);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        RealGame game(Expected(), {.program = row.program});
+        std::vector<std::string> environment;
+        if (!row.dataFolderFound) environment.push_back("XDG_DATA_HOME=/no-such-folder/..");
+        RealGame game(Expected(), {.program = row.program, .environment = environment});
         ASSERT_EQ(access(game.ProgramFolder().c_str(), W_OK), 0) << "the program's folder";
         game.Type({"ctrl+n"});
         game.Type(KeysOf(solution));
+        if (row.kept == Kept::kNowhere) {
+            EXPECT_TRUE(DismissProgressPanel(game)) << "the save that failed is shown";
+        }
         VornView view(BRect(0, 20, 400, 440));
         view.StartGame();
         for (const char move : solution) view.DoMove(move);
@@ -184,12 +196,21 @@ TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCa
 
         const fs::path beside = game.ProgramFolder() / "Level.data";
         const fs::path inData = game.DataFolder() / "kestrolan" / "Level.data";
-        EXPECT_EQ(ReadWholeFile(row.beside ? beside : inData), RecordOf({1}));
-        EXPECT_FALSE(fs::exists(row.beside ? inData.parent_path() : beside));
+        EXPECT_EQ(ReadWholeFile(beside), row.kept == Kept::kBeside ? RecordOf({1}) : "");
+        EXPECT_EQ(ReadWholeFile(inData), row.kept == Kept::kInDataFolder ? RecordOf({1}) : "");
+        if (row.kept == Kept::kBeside) {
+            EXPECT_FALSE(fs::exists(inData.parent_path()));
+        }
         EXPECT_EQ(std::distance(fs::directory_iterator(game.ProgramFolder()), {}),
-                  row.beside ? 2 : 1)
+                  row.kept == Kept::kBeside ? 2 : 1)
             << "the program, and nothing beside it but its record";
-        EXPECT_EQ(game.Output(), "");
+        const std::string said = game.Output();
+        if (row.kept == Kept::kNowhere) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("XDG_DATA_HOME"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
     }
 }
 
