@@ -5,18 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Alert.h"
 #include "Application.h"
 #include "File.h"
 #include "Storage.h"
+#include "Window.h"
 
 namespace {
 
@@ -62,17 +66,16 @@ std::string Described(const std::string& file) {
     return shown;
 }
 
-void ReportProgressError(const char* what, const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "Kestrolan: could not %s the progress file %s: %s.\n", what,
-                 Described(file).c_str(), why.c_str());
+// One sentence: the progress file could not be read or written (`what`), and why.
+std::string ProgressError(const char* what, const std::string& file, const std::string& why) {
+    return "could not " + std::string(what) + " the progress file " + Described(file) + ": " + why +
+           ".";
 }
 
-// Says that the record on disk could not be read (`why`, a clause) and so is not replaced.
-void ReportUnreadableRecord(const std::string& file, const std::string& why) {
-    std::fprintf(stderr,
-                 "Kestrolan: the progress file %s could not be read%s, so it is kept as it is and "
-                 "this completion is not saved.\n",
-                 Described(file).c_str(), why.c_str());
+// That the record on disk could not be read (`why`, a clause) and so is not replaced.
+std::string UnreadableRecord(const std::string& file, const std::string& why) {
+    return "the progress file " + Described(file) + " could not be read" + why +
+           ", so it is kept as it is and this completion is not saved.";
 }
 
 // What reading a progress file found: its content, no file at all, or why it cannot be read.
@@ -118,13 +121,60 @@ RecordOnDisk ReadRecord(const std::string& file) {
     return record;
 }
 
-// An entry without a number of its own is 0, not completed; a number keeps its low byte.
-void ParseRecord(const std::string& content, uint8 (&entries)[kLevelCount]) {
-    std::istringstream numbers(content);
-    for (uint8& entry : entries) {
-        int value = 0;
-        entry = (numbers >> value) ? static_cast<uint8>(value) : 0;
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The low byte of `token` when it is a decimal integer (an optional sign, then digits, as many
+// as there are), as the record's numbers are kept; false for anything else.
+bool LowByteOf(std::string_view token, uint8& value) {
+    const bool negative = token.front() == '-';
+    if (negative || token.front() == '+') token.remove_prefix(1);
+    if (token.empty()) return false;
+    unsigned low = 0;
+    for (const char digit : token) {
+        if (digit < '0' || digit > '9') return false;
+        low = (low * 10 + static_cast<unsigned>(digit - '0')) % 256;
     }
+    value = static_cast<uint8>(negative ? 256 - low : low);
+    return true;
+}
+
+// "level 3", "levels 3 and 5", "levels 3, 5 and 9".
+std::string LevelsNamed(const std::vector<int>& levels) {
+    std::string named = levels.size() == 1 ? "level " : "levels ";
+    for (size_t i = 0; i < levels.size(); i++) {
+        if (i > 0) named += i + 1 == levels.size() ? " and " : ", ";
+        named += std::to_string(levels[i]);
+    }
+    return named;
+}
+
+// Reads the record as the writer writes it, one white-space separated field per entry, level 1
+// first. A field that is not a number leaves its entry at 0 and every later entry in its own
+// place; an entry without a field is 0, not completed; a number keeps its low byte. A UTF-8
+// byte-order mark before the first field is skipped. Returns what could not be read, for a
+// message; empty when every field was a number.
+std::string ParseRecord(std::string_view content, uint8 (&entries)[kLevelCount]) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        content.remove_prefix(kByteOrderMark.size());
+    }
+    std::vector<int> unreadable;
+    size_t at = 0;
+    for (int i = 0; i < kLevelCount; i++) {
+        while (at < content.size() && IsSpace(content[at])) at++;
+        const size_t start = at;
+        while (at < content.size() && !IsSpace(content[at])) at++;
+        entries[i] = 0;
+        if (at > start && !LowByteOf(content.substr(start, at - start), entries[i])) {
+            unreadable.push_back(i + 1);
+        }
+    }
+    if (unreadable.empty()) return "";
+    return "its " + std::string(unreadable.size() == 1 ? "entry" : "entries") + " for " +
+           LevelsNamed(unreadable) +
+           (unreadable.size() == 1 ? " is not a number" : " are not numbers");
 }
 
 }  // namespace
@@ -334,59 +384,55 @@ void VornView::LoadBuffer() {
         readFrom = kProgressFile;
         record = ReadRecord(readFrom);
     }
+    // Entries that cannot be read stand as not completed, and the others keep their places.
+    const std::string damage = ParseRecord(record.content, levelsCompleted);
+    if (record.problem.empty()) record.problem = damage;
     if (!record.problem.empty()) {
-        ReportProgressError("read", readFrom, record.problem);
+        ReportProblem(ProgressError("read", readFrom, record.problem));
         // The record beside the program is never written: it stands in the way of no save.
         progressUnreadable = readFrom == progressFile;
     }
-    ParseRecord(record.content, levelsCompleted);
 }
 
 void VornView::SaveBuffer() {
+    // After the turn with other copies has ended: a panel waits for the player.
+    const std::string problem = ReplaceRecord();
+    if (!problem.empty()) ReportProblem(problem);
+}
+
+std::string VornView::ReplaceRecord() {
     if (progressFile.empty()) {
-        std::fputs(
-            "Kestrolan: this completion is not saved: the user's data folder, where the "
-            "progress file is kept, cannot be found from XDG_DATA_HOME or HOME.\n",
-            stderr);
-        return;
+        return "this completion is not saved: the user's data folder, where the progress file is "
+               "kept, cannot be found from XDG_DATA_HOME or HOME.";
     }
-    if (progressUnreadable) {
-        ReportUnreadableRecord(progressFile, " when the game started");
-        return;
-    }
+    if (progressUnreadable) return UnreadableRecord(progressFile, " when the game started");
     // The user's data folder may not have the game's folder yet, nor be there at all.
     const size_t slash = progressFile.rfind('/');
     if (slash != std::string::npos) {
         if (const int error = make_folders(progressFile.substr(0, slash).c_str(), 0700)) {
-            ReportProgressError("write", progressFile, std::strerror(error));
-            return;
+            return ProgressError("write", progressFile, std::strerror(error));
         }
     }
     // Another copy of the game may save at the same moment: reading, merging and replacing the
     // record take turns, so that neither loses what the other recorded.
     const folder_lock turn(progressFile.c_str(), kLockPatience);
     if (turn.Error().code == EWOULDBLOCK) {
-        std::fprintf(stderr,
-                     "Kestrolan: another copy of the game kept the progress file %s busy for %lld "
-                     "seconds, so this completion is saved only with the next one.\n",
-                     Described(progressFile).c_str(),
-                     static_cast<long long>(kLockPatience.count() / 1000));
-        return;
+        return "another copy of the game kept the progress file " + Described(progressFile) +
+               " busy for " + std::to_string(kLockPatience.count() / 1000) +
+               " seconds, so this completion is saved only with the next one.";
     }
-    if (turn.Error().Failed()) {
-        ReportProgressError("write", progressFile, turn.Error().Reason());
-        return;
-    }
+    if (turn.Error().Failed()) return ProgressError("write", progressFile, turn.Error().Reason());
     turn.RemoveLeftoverCopies();
 
-    const RecordOnDisk onDisk = ReadRecord(progressFile);
-    if (!onDisk.problem.empty()) {
-        ReportUnreadableRecord(progressFile, " (" + onDisk.problem + ")");
-        return;
-    }
-    // Keep what another copy of the game has recorded since this one started.
+    RecordOnDisk onDisk = ReadRecord(progressFile);
+    // Keep what another copy of the game has recorded since this one started. A field that
+    // cannot be read may hold levels too, so such a record is not replaced.
     uint8 recorded[kLevelCount];
-    ParseRecord(onDisk.content, recorded);
+    const std::string damage = ParseRecord(onDisk.content, recorded);
+    if (onDisk.problem.empty()) onDisk.problem = damage;
+    if (!onDisk.problem.empty()) {
+        return UnreadableRecord(progressFile, " (" + onDisk.problem + ")");
+    }
     for (int i = 0; i < kLevelCount; i++) {
         if (levelsCompleted[i] == 0) levelsCompleted[i] = recorded[i];
     }
@@ -398,7 +444,32 @@ void VornView::SaveBuffer() {
             std::snprintf(content + length, sizeof content - length, "%u ", entry));
     }
     const file_error error = replace_file(progressFile.c_str(), content, length);
-    if (error.Failed()) ReportProgressError("write", progressFile, error.Reason());
+    return error.Failed() ? ProgressError("write", progressFile, error.Reason()) : "";
+}
+
+void VornView::ReportProblem(const std::string& sentence) {
+    std::fprintf(stderr, "Kestrolan: %s\n", sentence.c_str());
+    for (const std::vector<std::string>* said : {&problemsShown, &problemsWaiting}) {
+        if (std::find(said->begin(), said->end(), sentence) != said->end()) return;
+    }
+    problemsWaiting.push_back(sentence);
+    if (windowShown) ShowWaitingProblems();
+}
+
+void VornView::ShowWaitingProblems() {
+    if (Window() == nullptr || Window()->IsHidden()) return;
+    windowShown = true;
+    while (!problemsWaiting.empty()) {
+        problemsShown.push_back(problemsWaiting.front());
+        problemsWaiting.erase(problemsWaiting.begin());
+        // On its own, without the program's name before it, the sentence begins with a capital.
+        std::string text = problemsShown.back();
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        // One button: the game has nothing to ask, and play goes on once the player has read it.
+        (new BAlert("Progress", text.c_str(), "Okay", nullptr, nullptr, B_WIDTH_AS_USUAL,
+                    B_WARNING_ALERT))
+            ->Go();
+    }
 }
 
 void VornView::SaveState() {

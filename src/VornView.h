@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "View.h"
 #include "VornLevels.h"
@@ -67,6 +68,10 @@ public:
     // records besides this game's progress, and never replaces a file that cannot be read.
     void LoadBuffer();
     void SaveBuffer();
+    // Called by the window once it shows the view: shows what went wrong with the progress file
+    // until then, as at start-up, and from then on each such problem as it happens. Each is
+    // shown once a run.
+    void ShowWaitingProblems();
 
     // The one-slot temporary snapshot of the board, for use during a game.
     void SaveState();
@@ -105,11 +110,23 @@ public:
     uint32 moves;
 
 private:
+    // Reads, merges and replaces the record in turn with other copies of the game; what went
+    // wrong, as one sentence, or empty when the record was saved.
+    std::string ReplaceRecord();
+    // Says `sentence`, one sentence about the progress file, on stderr each time, and in a panel
+    // the first time this run, once the view's window is shown.
+    void ReportProblem(const std::string& sentence);
+
     ProgramCopy programCopy;
     // The progress file, chosen once at start-up: its bare name in the working directory, or
     // its path in the user's data folder; empty when an installed copy finds no data folder.
     std::string progressFile;
-    // Set when the progress file was there at start-up but could not be read: it holds progress
-    // that this game never saw, so saving must not replace it.
+    // Set when the progress file was there at start-up but could not be read, or not in full: it
+    // may hold progress that this game never saw, so saving must not replace it.
     bool progressUnreadable = false;
+    // The sentences shown in a panel this run, and those that wait for the window to show the
+    // view; until it does, no panel is shown.
+    std::vector<std::string> problemsShown;
+    std::vector<std::string> problemsWaiting;
+    bool windowShown = false;
 };

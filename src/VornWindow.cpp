@@ -58,6 +58,9 @@ VornWindow::VornWindow(ProgramCopy copy)
     AddChild(gameView);
 
     Show();
+    // After the first drawing, which Show has asked for, so that a panel never opens over an
+    // empty window.
+    PostMessage(SHOW_PROBLEMS);
 }
 
 VornWindow::~VornWindow() = default;
@@ -85,6 +88,9 @@ void VornWindow::MessageReceived(BMessage* message) {
             break;
         case HELP_ABOUT:
             ShowAbout();
+            break;
+        case SHOW_PROBLEMS:
+            gameView->ShowWaitingProblems();
             break;
         default:
             break;

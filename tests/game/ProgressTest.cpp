@@ -55,6 +55,8 @@ struct ReadCase {
     const char* name;
     std::string content;
     std::vector<int> expectedStart;  // entries 0.., the rest 0
+    // The levels named as unreadable; empty when every field is a number.
+    std::string unreadable = "";
 };
 
 void PrintTo(const ReadCase& row, std::ostream* out) {
@@ -63,29 +65,84 @@ void PrintTo(const ReadCase& row, std::ostream* out) {
 
 class ProgressReadTest : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ProgressReadTest, ReadsWhatTheWriterWritesAndMore) {
+// Then level 7 is completed: a record that was read whole is written again with it; one with a
+// field that could not be read is kept as it is, since that field may hold levels too.
+TEST_P(ProgressReadTest, ReadsWhatTheWriterWritesAndMoreAndLosesNothingItCannotRead) {
     const ReadCase& row = GetParam();
     ProgramFolder folder;
     folder.Write("Level.data", row.content);
-    VornView view(BRect(0, 20, 400, 440));
-    for (int i = 0; i < kLevelCount; i++) {
-        const int expected =
-            i < static_cast<int>(row.expectedStart.size()) ? row.expectedStart[i] : 0;
-        EXPECT_EQ(view.levelsCompleted[i], expected) << "entry " << i;
+    const std::string said = StderrOf([&] {
+        VornView view(BRect(0, 20, 400, 440));
+        for (int i = 0; i < kLevelCount; i++) {
+            const int expected =
+                i < static_cast<int>(row.expectedStart.size()) ? row.expectedStart[i] : 0;
+            EXPECT_EQ(view.levelsCompleted[i], expected) << "entry " << i;
+        }
+        PlaceOnePushLevel(view, 7);
+        view.DoMove('r');
+        EXPECT_EQ(view.level, 8) << "the game plays on";
+    });
+
+    if (row.unreadable.empty()) {
+        std::vector<int> saved = row.expectedStart;
+        saved.resize(kLevelCount);
+        saved[6] = 7;
+        EXPECT_EQ(folder.Read("Level.data"), RecordOf(saved));
+        EXPECT_EQ(said, "");
+    } else {
+        EXPECT_EQ(folder.Read("Level.data"), row.content);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2)
+            << "one on reading, one on saving: " << said;
+        EXPECT_NE(said.find(folder.File("Level.data").string() + ": its entr"), std::string::npos)
+            << said;
+        EXPECT_NE(said.find(" for " + row.unreadable + " "), std::string::npos) << said;
     }
+}
+
+std::string CommaSeparated(int count) {
+    std::string text = "1";
+    for (int level = 2; level <= count; level++) text += "," + std::to_string(level);
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, ProgressReadTest,
     testing::Values(ReadCase{"Written", "1 2 0 4 " + Zeros(40), {1, 2, 0, 4}},
                     ReadCase{"NewlinesAndTabs", "1\n2\t\t0\r\n 4\n" + Zeros(40), {1, 2, 0, 4}},
-                    ReadCase{"LeadingZeros", "007 010 " + Zeros(42), {7, 10}},
-                    ReadCase{"LowByteOfLargeAndNegative", "300 -1 256 " + Zeros(41), {44, 255, 0}},
+                    ReadCase{"LeadingZerosAndSigns", "007 010 +3 " + Zeros(41), {7, 10, 3}},
+                    // Numbers of any length keep their low byte: 99999999999 is 0x174876E7FF.
+                    ReadCase{"LowByteOfLargeAndNegative",
+                             "300 -1 256 99999999999 -257 " + Zeros(39),
+                             {44, 255, 0, 255, 255}},
                     ReadCase{"TextAfterTheLast", "5 " + Zeros(43) + "99 junk", {5}},
                     ReadCase{"ShortFile", "1 2 3", {1, 2, 3}}, ReadCase{"Empty", "", {}},
-                    ReadCase{"NotANumber", "1 2 x 4 " + Zeros(40), {1, 2}},
-                    ReadCase{"TooLargeForAnInt", "1 99999999999 3 " + Zeros(41), {1}}),
+                    ReadCase{"ByteOrderMark",
+                             "\xEF\xBB\xBF"
+                             "1 2 3 4 5 6 ",
+                             {1, 2, 3, 4, 5, 6}},
+                    ReadCase{"NotANumber", "1 2 x 4 - 6 ", {1, 2, 0, 4, 0, 6}, "levels 3 and 5"},
+                    ReadCase{"NumberAndText", "1 2\n3x 4 ", {1, 2, 0, 4}, "level 3"},
+                    ReadCase{"ByteOrderMarkLater",
+                             "1 \xEF\xBB\xBF"
+                             "2 3 ",
+                             {1, 0, 3},
+                             "level 2"},
+                    ReadCase{"NoWhiteSpace", CommaSeparated(kLevelCount), {}, "level 1"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// Another copy, or the player, may damage the record while this game runs.
+TEST(ProgressDamageTest, ARecordDamagedWhileTheGameRunsIsNotReplaced) {
+    ProgramFolder folder;
+    const std::string said = StderrOf([&] {
+        VornView view(BRect(0, 20, 400, 440));
+        folder.Write("Level.data", CommaSeparated(3));
+        PlaceOnePushLevel(view, 7);
+        view.DoMove('r');
+    });
+    EXPECT_EQ(folder.Read("Level.data"), CommaSeparated(3));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("its entry for level 1 is not a number"), std::string::npos) << said;
+}
 
 TEST(ProgressFolderTest, TheProgramsFolderBecomesTheWorkingDirectory) {
     ProgramFolder folder;
@@ -191,6 +248,9 @@ struct PlaceCase {
     std::function<fs::path(const ProgramFolder&)> savedTo;
     std::vector<int> savedEntries;
     int sentences;
+    // Spoils the record of level 1 beside the program before the game starts; the sentences
+    // then name that record.
+    std::function<void(const fs::path& beside)> spoilBeside = nullptr;
 };
 
 void PrintTo(const PlaceCase& row, std::ostream* out) {
@@ -227,8 +287,9 @@ protected:
 
 TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
     const PlaceCase& row = GetParam();
-    const std::string besideRecord = RecordOf({1});
-    folder.Write("Level.data", besideRecord);
+    folder.Write("Level.data", RecordOf({1}));
+    if (row.spoilBeside) row.spoilBeside(BesideTheProgram(folder));
+    const std::string besideRecord = folder.Read("Level.data");
     const fs::path dataRecord = row.dataRecord(folder);
     if (!row.recordInData.empty()) {
         fs::create_directories(dataRecord.parent_path());
@@ -269,7 +330,8 @@ TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
     }
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), row.sentences) << said;
     if (row.sentences > 0) {
-        EXPECT_NE(said.find(dataRecord.string()), std::string::npos) << said;
+        const fs::path named = row.spoilBeside ? BesideTheProgram(folder) : dataRecord;
+        EXPECT_NE(said.find(named.string()), std::string::npos) << said;
     }
 }
 
@@ -312,7 +374,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {1},
                   nullptr,
                   {},
-                  1}),
+                  1},
+        // Such a record is only ever read: it stands in the way of no save.
+        PlaceCase{"UnreadableRecordBesideAReadOnlyProgram",
+                  false,
+                  TheDataRecord,
+                  "",
+                  {},
+                  TheDataRecord,
+                  {0, 2},
+                  1,
+                  [](const fs::path& beside) { fs::permissions(beside, fs::perms::none); }},
+        PlaceCase{"DamagedRecordBesideAReadOnlyProgram",
+                  false,
+                  TheDataRecord,
+                  "",
+                  {1, 0, 3},
+                  TheDataRecord,
+                  {1, 2, 3},
+                  1,
+                  [](const fs::path& beside) { std::ofstream(beside) << "1 x 3 "; }}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 // Two copies of the game at once: each save keeps what the other one recorded.

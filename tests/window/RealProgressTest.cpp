@@ -27,6 +27,21 @@ std::vector<std::string> KeysOf(const std::string& moves) {
     return keys;
 }
 
+// Waits for the panel that says what went wrong with the progress file, the game's second
+// window, and closes it with Return; false when none opens or it stays open.
+bool DismissProgressPanel(const RealGame& game) {
+    std::optional<TopLevel> panel;
+    const bool opened = game.WaitFor([&] {
+        for (const TopLevel& window : game.Windows()) {
+            if (window.name == "Progress") panel = window;
+        }
+        return panel.has_value();
+    });
+    if (!opened || game.Windows().size() != 2) return false;
+    game.TypeInto(panel->id, {"Return"});
+    return game.WaitFor([&] { return game.Windows().size() == 1; });
+}
+
 class RealProgressTest : public testing::Test {
 protected:
     void SetUp() override { expected.Draw(expected.Bounds()); }
@@ -40,9 +55,12 @@ protected:
 
 // Opened the usual way, a FIFO waits for a writer before the window ever shows.
 TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
-    RealGame game(Expected(), {.prepare = [](const fs::path& program) {
-                      ASSERT_EQ(mkfifo((program / "Level.data").c_str(), 0644), 0);
-                  }});
+    // The sentence is shown in the window too, once the window is up.
+    RealGame game(Expected(), {.prepare =
+                                   [](const fs::path& program) {
+                                       ASSERT_EQ(mkfifo((program / "Level.data").c_str(), 0644), 0);
+                                   },
+                               .panelAtStart = "Progress"});
     const fs::path record = game.ProgramFolder() / "Level.data";
     const std::string said = game.Output();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -62,7 +80,9 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
                                .fileSizeLimit = kLimit});
     const std::string solution = ShippedSolutions().at(0);
     game.Type({"ctrl+n"});
-    game.Type(KeysOf(solution + "d"));
+    game.Type(KeysOf(solution));
+    ASSERT_TRUE(DismissProgressPanel(game));
+    game.Type(KeysOf("d"));
     expected.StartGame();
     for (const char move : solution + "d") expected.DoMove(move);
     ASSERT_EQ(int{expected.level}, 2) << "the shipped solution solves level 1";
@@ -78,6 +98,37 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
                                  ": " + std::strerror(EFBIG) + ".\n";
     EXPECT_LE(said.size(), kLimit);
     EXPECT_EQ(said, sentence.substr(0, said.size()));
+}
+
+// A player who started the game from the menu sees no stderr: a save that fails says so in the
+// window too, once a run for each cause, and play goes on after it.
+TEST_F(RealProgressTest, AFailedSaveIsShownInTheWindowOnceARun) {
+    const std::optional<ChildUser> player = UserBoundByPermissions();
+    if (!player) GTEST_SKIP() << "no user here whom permission bits bind";
+    RealGame game(Expected(), {.user = player});
+    // The game's folder cannot be made in the player's data folder.
+    fs::permissions(game.DataFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path record = game.DataFolder() / "kestrolan" / "Level.data";
+    const std::string sentence = "Kestrolan: could not write the progress file " + record.string() +
+                                 ": " + std::strerror(EACCES) + ".\n";
+    game.Type({"ctrl+n"});
+    expected.StartGame();
+    std::string said;
+    for (int level = 1; level <= 2; level++) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const std::string solution = ShippedSolutions().at(level - 1);
+        game.Type(KeysOf(solution));
+        for (const char move : solution) expected.DoMove(move);
+        ASSERT_EQ(int{expected.level}, level + 1) << "the shipped solution solves the level";
+        if (level == 1) {
+            EXPECT_TRUE(DismissProgressPanel(game));
+        }
+        EXPECT_EQ(game.WaitForView(Expected()), "") << "the next level";
+        EXPECT_EQ(game.Windows().size(), 1u) << "no second panel";
+        said += sentence;
+        EXPECT_EQ(game.Output(), said);
+    }
+    EXPECT_FALSE(fs::exists(record.parent_path()));
 }
 
 // Level 1 completed by a player who cannot write the folder of a copy of the build: the record
@@ -135,6 +186,9 @@ TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCa
         ASSERT_EQ(access(game.ProgramFolder().c_str(), W_OK), 0) << "the program's folder";
         game.Type({"ctrl+n"});
         game.Type(KeysOf(solution));
+        if (row.kept == Kept::kNowhere) {
+            EXPECT_TRUE(DismissProgressPanel(game)) << "the save that failed is shown";
+        }
         VornView view(BRect(0, 20, 400, 440));
         view.StartGame();
         for (const char move : solution) view.DoMove(move);

@@ -491,6 +491,20 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
         })) {
         throw std::runtime_error("the game's window did not appear; the game said: " + Output());
     }
+    if (!start.panelAtStart.empty()) {
+        std::optional<TopLevel> panel;
+        const bool opened = WaitFor([&] {
+            for (const TopLevel& window : display_.TopLevels()) {
+                if (window.name == start.panelAtStart) panel = window;
+            }
+            return panel.has_value();
+        });
+        if (!opened) throw std::runtime_error("no panel \"" + start.panelAtStart + "\" opened");
+        TypeInto(panel->id, {"Return"});
+        if (!WaitFor([this] { return display_.TopLevels().size() == 1; })) {
+            throw std::runtime_error("the panel \"" + start.panelAtStart + "\" stays open");
+        }
+    }
 
     // The view is wherever the title screen shows inside the window: under the menu bar,
     // whatever height the bar has. It is found by the part below the big name, whose lettering

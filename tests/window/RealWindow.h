@@ -195,6 +195,9 @@ struct ProgramStart {
     std::optional<ChildUser> user = std::nullopt;
     // Added to the program's environment, in place of what the harness sets under the same names.
     std::vector<std::string> environment = {};
+    // The title of a panel that the program opens over its window at start-up; it is closed
+    // with Return before the view is looked for, since it may cover the view. Empty: none.
+    std::string panelAtStart = {};
 };
 
 // The real program, copied into a fresh folder and started from another one on its own display.

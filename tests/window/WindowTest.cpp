@@ -1,15 +1,26 @@
 // The game's window in process: its menus, the command dispatch, the About panel and quitting.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <cctype>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "File.h"
 #include "GameBoard.h"
 #include "KitTesting.h"
+#include "ViewImage.h"
 #include "VornWindow.h"
 
 namespace {
@@ -153,6 +164,95 @@ TEST_F(WindowTest, UnknownCodesChangeNothing) {
     EXPECT_EQ(std::memcmp(board, view.board, sizeof board), 0);
     EXPECT_EQ(view.moves, moves);
     EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The lines of `said`, each without the program's name that starts it on stderr.
+std::vector<std::string> SentencesOf(const std::string& said) {
+    std::vector<std::string> sentences;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        constexpr std::string_view kName = "Kestrolan: ";
+        EXPECT_EQ(line.rfind(kName, 0), 0u) << line;
+        sentences.push_back(line.substr(kName.size()));
+    }
+    return sentences;
+}
+
+// The panel shows the sentence said on stderr, begun with a capital.
+void ExpectProgressPanel(const AlertRecorder::Shown& panel, std::string sentence) {
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    EXPECT_EQ(panel.title, "Progress");
+    EXPECT_EQ(panel.text, sentence);
+    EXPECT_EQ(panel.buttons, std::vector<std::string>{"Okay"});
+    EXPECT_EQ(panel.type, B_WARNING_ALERT);
+}
+
+// A save that fails is said on stderr each time and shown in a panel once a run for each cause
+// (here a full disk twice, then a folder in the record's place); play goes on after it.
+TEST_F(WindowTest, AFailedSaveIsShownInAPanelOnceARunForEachCause) {
+    Send(GAME_NEW);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 10;
+    int panelsWhileLevelOne = -1;
+    // The panel waits for the player: another copy of the game must get its turn meanwhile.
+    bool othersWaitedOnThePanel = false;
+    alerts.whileOpen = [&] {
+        const folder_lock other(folder.File("Level.data").c_str(), std::chrono::milliseconds(0));
+        othersWaitedOnThePanel = othersWaitedOnThePanel || other.Error().Failed();
+    };
+    const std::string said = StderrOf([&] {
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        for (const int level : {1, 2}) {
+            PlaceOnePushLevel(view, level);
+            view.DoMove('r');
+            if (level == 1) panelsWhileLevelOne = static_cast<int>(alerts.shown.size());
+        }
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::filesystem::create_directory(folder.File("Level.data"));
+        PlaceOnePushLevel(view, 3);
+        view.DoMove('r');
+    });
+    EXPECT_EQ(panelsWhileLevelOne, 1);
+    EXPECT_FALSE(othersWaitedOnThePanel);
+    EXPECT_EQ(view.level, 4) << "play goes on";
+    const std::vector<std::string> sentences = SentencesOf(said);
+    ASSERT_EQ(sentences.size(), 3u) << said;
+    EXPECT_EQ(sentences[0], sentences[1]);
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    ExpectProgressPanel(alerts.shown[0], sentences[0]);
+    ExpectProgressPanel(alerts.shown[1], sentences[2]);
+}
+
+// A record that cannot be read in full at start-up is shown once the window is up and drawn.
+TEST(WindowStartTest, ARecordDamagedAtStartIsShownOnceTheWindowIsUp) {
+    ProgramFolder folder;
+    AlertRecorder alerts;
+    folder.Write("Level.data", "1 2 x ");
+    std::optional<VornView> titleScreen;
+    VornWindow* window = nullptr;
+    bool drawnWhenShown = false;
+    alerts.whileOpen = [&] {
+        // Shown during the window's construction, the panel would find it not there yet.
+        drawnWhenShown = window != nullptr && !window->IsHidden() &&
+                         ViewImage(*window->gameView) == ViewImage(*titleScreen);
+    };
+    const std::string said = StderrOf([&] {
+        titleScreen.emplace(BRect(0, 20, 400, 440));
+        titleScreen->Draw(titleScreen->Bounds());
+        window = new VornWindow();
+        EXPECT_TRUE(alerts.shown.empty()) << "nothing before the window is up";
+        ProcessKitEvents();
+    });
+    const std::vector<std::string> sentences = SentencesOf(said);
+    ASSERT_EQ(sentences.size(), 2u) << said;
+    EXPECT_EQ(sentences[0], sentences[1]);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    ExpectProgressPanel(alerts.shown[0], sentences[1]);
+    EXPECT_TRUE(drawnWhenShown);
+    window->Quit();
+    ProcessKitEvents();
 }
 
 // Quitting ends the application's loop; each case runs in a child process of its own.
