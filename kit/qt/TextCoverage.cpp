@@ -1,0 +1,61 @@
+// A string's coverage as QPainter draws it into an alpha mask.
+#include "TextCoverage.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The smallest mask that holds every covered pixel of `alpha`, whose top-left pixel lies at
+// `offset`; a null image when none is covered.
+CoverageMask Cropped(const QImage& alpha, QPoint offset) {
+    QRect covered;
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar* row = alpha.constScanLine(y);
+        for (int x = 0; x < alpha.width(); ++x) {
+            if (row[x] != 0) covered |= QRect(x, y, 1, 1);
+        }
+    }
+    if (covered.isEmpty()) return {};
+    return {alpha.copy(covered), offset + covered.topLeft()};
+}
+
+// Qt reports glyph boxes far out (100000 pixels and more) when no font is found at all; the
+// bound keeps the conversion to pixels defined and lies beyond every image.
+constexpr double kFarthest = 1 << 24;
+
+// Qt's baseline is a line between rows: the one under the pen's row.
+QPointF Baseline(QPointF fraction) {
+    return fraction + QPointF(0, 1);
+}
+
+}  // namespace
+
+QRect InkPixels(const QRectF& ink, QPointF fraction, double scale) {
+    const auto device = [](double pixel) {
+        return static_cast<int>(std::isnan(pixel) ? 0 : std::clamp(pixel, -kFarthest, kFarthest));
+    };
+    const QRectF placed = ink.translated(Baseline(fraction));
+    return QRect(
+        QPoint(device(std::floor(placed.left() * scale)), device(std::floor(placed.top() * scale))),
+        QPoint(device(std::ceil(placed.right() * scale)),
+               device(std::ceil(placed.bottom() * scale))));
+}
+
+CoverageMask RenderCoverage(const QString& string, const QFont& font, QPointF fraction,
+                            double scale, QRect pixels) {
+    if (pixels.isEmpty()) return {};
+    QImage alpha(pixels.size(), QImage::Format_Alpha8);
+    if (alpha.isNull()) return {};
+    alpha.fill(0);
+    {
+        QPainter painter(&alpha);
+        painter.translate(-pixels.topLeft());
+        painter.scale(scale, scale);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(Baseline(fraction), string);
+    }
+    return Cropped(alpha, pixels.topLeft());
+}
