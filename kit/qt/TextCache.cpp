@@ -12,7 +12,12 @@ constexpr char kFamily[] = "Liberation Sans";
 // Says that text will look and measure differently from its design.
 void WarnIfFaceMissing(const QFont& font) {
     const QString resolved = QFontInfo(font).family();
-    if (resolved != QLatin1String(kFamily)) {
+    if (resolved.isEmpty()) {
+        qWarning(
+            "The font %s is not installed, and no other font is found: text will not show "
+            "as designed.",
+            kFamily);
+    } else if (resolved != QLatin1String(kFamily)) {
         qWarning("The font %s is not installed (found %s instead): text will not fit its place.",
                  kFamily, qPrintable(resolved));
     }
