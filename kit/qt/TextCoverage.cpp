@@ -10,14 +10,22 @@ namespace {
 // The smallest mask that holds every covered pixel of `alpha`, whose top-left pixel lies at
 // `offset`; a null image when none is covered.
 CoverageMask Cropped(const QImage& alpha, QPoint offset) {
-    QRect covered;
+    const int width = alpha.width();
+    int left = width, right = -1, top = -1, bottom = -1;
     for (int y = 0; y < alpha.height(); ++y) {
         const uchar* row = alpha.constScanLine(y);
-        for (int x = 0; x < alpha.width(); ++x) {
-            if (row[x] != 0) covered |= QRect(x, y, 1, 1);
-        }
+        int first = 0;
+        while (first < width && row[first] == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (row[last] == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
     }
-    if (covered.isEmpty()) return {};
+    if (top < 0) return {};
+    const QRect covered(QPoint(left, top), QPoint(right, bottom));
     return {alpha.copy(covered), offset + covered.topLeft()};
 }
 

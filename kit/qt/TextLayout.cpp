@@ -5,11 +5,12 @@
 
 TextLayout LayOutText(const QString& string, const QFont& font) {
     const QFontMetricsF metrics(font);
-    // The logical box holds the line's height, the tight one a glyph that reaches past its
-    // advance; the margin holds the smoothing of edges that lie between pixels.
+    const double width = metrics.horizontalAdvance(string);
+    // The line's box from the pen, and the glyphs' own, which reach past it where a glyph
+    // overhangs its advance; the margin holds the smoothing of edges that lie between pixels.
     constexpr double kMargin = 2;
-    const QRectF ink = metrics.boundingRect(string)
-                           .united(metrics.tightBoundingRect(string))
+    const QRectF line(0, -metrics.ascent(), width, metrics.ascent() + metrics.descent());
+    const QRectF ink = line.united(metrics.tightBoundingRect(string))
                            .adjusted(-kMargin, -kMargin, kMargin, kMargin);
-    return {static_cast<float>(metrics.horizontalAdvance(string)), ink};
+    return {static_cast<float>(width), ink};
 }
