@@ -55,5 +55,6 @@ const CoverageMask& TextCache::Coverage(const QString& string, int pixelSize, QP
     const CoverageKey key{string, pixelSize, fraction, scale, pixels};
     if (auto found = coverage_.constFind(key); found != coverage_.constEnd()) return *found;
     if (coverage_.size() >= kMostKept) coverage_.clear();
-    return *coverage_.insert(key, RenderCoverage(string, Font(pixelSize), fraction, scale, pixels));
+    return *coverage_.insert(
+        key, RenderCoverage(string, Font(pixelSize), fraction, scale, pixels, &canvas_));
 }

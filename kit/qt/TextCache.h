@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QRgb>
@@ -20,6 +21,7 @@
 // date: an entry goes only when its cache is full and is emptied whole, which keeps each small.
 // Strings repeat from one painting to the next (a status line redrawn over itself, a width
 // asked for before drawing), so a repeated string costs look-ups and a copy of its pixels.
+// What a call returns holds until the next call of the same kind.
 class TextCache {
 public:
     // ViewFont at `pixelSize`, kept for the cache's life: a view uses a few sizes, and making a
@@ -52,5 +54,6 @@ private:
     bool faceChecked_ = false;
     QHash<std::pair<QString, int>, TextLayout> layouts_;
     QHash<CoverageKey, CoverageMask> coverage_;
+    QImage canvas_;  // what RenderCoverage draws on
     BlendColors colors_;
 };

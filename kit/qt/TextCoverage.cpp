@@ -52,9 +52,11 @@ QRect InkPixels(const QRectF& ink, QPointF fraction, double scale) {
 }
 
 CoverageMask RenderCoverage(const QString& string, const QFont& font, QPointF fraction,
-                            double scale, QRect pixels) {
+                            double scale, QRect pixels, QImage* canvas) {
     if (pixels.isEmpty()) return {};
-    QImage alpha(pixels.size(), QImage::Format_Alpha8);
+    QImage fresh;
+    QImage& alpha = canvas ? *canvas : fresh;
+    if (alpha.size() != pixels.size()) alpha = QImage(pixels.size(), QImage::Format_Alpha8);
     if (alpha.isNull()) return {};
     alpha.fill(0);
     {
