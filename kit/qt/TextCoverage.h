@@ -25,7 +25,7 @@ QRect InkPixels(const QRectF& ink, QPointF fraction, double scale);
 // `scale` device pixels per unit, within `pixels` (from the pen's device pixel) alone: the
 // caller gives the part of its image that the string can cover, so that the mask is never
 // larger than that. Cropped to the pixels covered.
-// Given a `canvas`, Qt draws on it, made anew only when its size is another: the masks of one
-// status field share a size, and a QImage keeps the painting engine that Qt makes for it.
+// Given a `canvas`, Qt draws on it, made anew only when its size is another: a counter's
+// strings share a size, and a QImage keeps the painting engine that Qt makes for it.
 CoverageMask RenderCoverage(const QString& string, const QFont& font, QPointF fraction,
                             double scale, QRect pixels, QImage* canvas = nullptr);

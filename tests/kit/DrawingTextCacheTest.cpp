@@ -52,12 +52,13 @@ TEST(DrawingTextCache, EveryStringLeavesWhatQtsOwnDrawingLeaves) {
           {"Moves: 0042", {5.5f, 100.5f}},
           {"Moves: 0042", {5.75f, 100.5f}},
           {"Moves: 0042", {5.75f, 100}}}},
-        // A string drawn over another spoils it, even where the two share most of their ink.
+        // A string drawn over another spoils it, even where the two share most of their ink;
+        // "11" is a kerned pair, whose place a layout learnt pair by pair can miss.
         {"another string drawn over it, then it again",
          {{"Moves: 0042", {5, 100}},
           {"Moves: 0043", {5, 100}},
           {"Moves: 0042", {5, 100}},
-          {"Level: 01", {5.5f, 100}},
+          {"Moves: 0011", {5.5f, 100}},
           {"Moves: 0042", {5, 100}}}},
     };
     for (const double ratio : {1.0, 2.0}) {
