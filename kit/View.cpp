@@ -60,12 +60,12 @@ void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern) {
 void BView::DrawString(const char* string, escapement_delta*) {
     ViewSurface& surface = *surface_;
     PaintText(surface.image, surface.pen, string, surface.fontSize, surface.high, surface.low,
-              surface.textPath, &surface.intactTexts);
+              surface.text, surface.textPath, &surface.intactTexts);
     surface.pen.x += StringWidth(string);
 }
 
 float BView::StringWidth(const char* string) const {
-    return TextWidth(string, surface_->fontSize, surface_->textPath);
+    return TextWidth(string, surface_->fontSize, surface_->text, surface_->textPath);
 }
 
 BRect BView::Bounds() const {

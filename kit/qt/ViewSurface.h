@@ -27,9 +27,12 @@ public:
     rgb_color low{255, 255, 255, 255};
     float fontSize = 12;
     BPoint pen;
+    // The fonts, widths and glyph coverage that the view's strings have needed so far.
+    TextCache text;
     // Direct only in tests that compare the text caches with Qt's own drawing.
     TextPath textPath = TextPath::Cached;
-    // Every drawing call but DrawString spoils the strings under what it draws.
+    // The strings intact on the image. Every drawing call but DrawString spoils the strings
+    // under what it draws.
     IntactTexts intactTexts;
     void Spoil(BRect units);
 

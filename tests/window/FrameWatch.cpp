@@ -92,3 +92,9 @@ int FrameWatch::Count(uint32_t window, std::chrono::milliseconds period) {
         if (frame && frame->window == window) frames++;
     }
 }
+
+void FrameWatch::Settle(uint32_t window) {
+    constexpr auto kQuiet = std::chrono::milliseconds(300);
+    for (int tries = 0; tries < 30 && Count(window, kQuiet) > 0; tries++) {
+    }
+}

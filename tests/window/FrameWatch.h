@@ -27,6 +27,9 @@ public:
     std::optional<Frame> Next(std::chrono::milliseconds timeout);
     // The drawings into `window` within the next `period`, which it waits out in full.
     int Count(uint32_t window, std::chrono::milliseconds period);
+    // Waits until `window` has gone a while without drawing (giving up after some seconds), so
+    // that what is counted next comes from what follows.
+    void Settle(uint32_t window);
 
 private:
     void Watch(uint32_t window);

@@ -181,6 +181,21 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
+long ContextSwitches(pid_t process) {
+    long total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("voluntary_ctxt_switches:") ||
+                line.starts_with("nonvoluntary_ctxt_switches:")) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
+}
+
 std::vector<std::string> CleanEnvironment() {
     std::vector<std::string> kept;
     for (char** entry = environ; *entry != nullptr; entry++) {
@@ -197,7 +212,8 @@ std::vector<std::string> CleanEnvironment() {
     return kept;
 }
 
-VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient lastClient)
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient lastClient,
+                               const std::string& screen)
     : logFile_(logFile) {
     const std::string server = FindProgram("Xvfb");
     if (server.empty()) throw std::runtime_error("Xvfb is not installed (scripts/install-deps)");
@@ -206,7 +222,7 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient 
     // -displayfd: the server takes the first free display and writes its number once it
     // accepts connections, so that suites running side by side never collide.
     std::vector<std::string> arguments{"-displayfd", "3",         "-screen", "0",
-                                       "640x600x24", "-nolisten", "tcp"};
+                                       screen,       "-nolisten", "tcp"};
     if (lastClient == LastClient::kEndsIt) {
         // Audit level 2 logs each client's connection, with its process, and its disconnection.
         arguments.insert(arguments.end(), {"-terminate", "-audit", "2"});
@@ -444,7 +460,7 @@ QImage HeadlessCompositor::Screenshot() const {
 RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
     : root_("kestrolan-window"),
       programPath_(start.copyTo.empty() ? root_.Path() / "program" / "kestrolan" : start.copyTo),
-      display_(root_.Path() / "xvfb.log") {
+      display_(root_.Path() / "xvfb.log", LastClient::kKeepsItRunning, start.screen) {
     std::filesystem::create_directory(ProgramFolder());
     std::filesystem::create_directory(StartFolder());
     const std::filesystem::path runtime = root_.Path() / "runtime";

@@ -98,6 +98,10 @@ private:
     long peakKilobytes_ = 0;
 };
 
+// How often the threads of the running `process` have left a processor, summed over all of
+// them: a thread that waits for nothing never leaves one.
+long ContextSwitches(pid_t process);
+
 // The full path of `name` found along PATH; empty when it is not there.
 std::string FindProgram(const std::string& name);
 
@@ -122,11 +126,12 @@ enum class LastClient {
 // An Xvfb of its own on the first free display, and a connection to it.
 class VirtualDisplay {
 public:
-    // Starts the server; throws when it cannot be started or reached. A server that ends with
-    // its last client is not watched until Watch(), so that it has no client of this process's
-    // to keep it running.
+    // Starts the server with a screen of `screen` (as Xvfb takes it: "640x600x24");
+    // throws when it cannot be started or reached. A server that ends with its last client is
+    // not watched until Watch(), so that it has no client of this process's to keep it running.
     explicit VirtualDisplay(const std::filesystem::path& logFile,
-                            LastClient lastClient = LastClient::kKeepsItRunning);
+                            LastClient lastClient = LastClient::kKeepsItRunning,
+                            const std::string& screen = "640x600x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -198,6 +203,8 @@ struct ProgramStart {
     // The title of a panel that the program opens over its window at start-up; it is closed
     // with Return before the view is looked for, since it may cover the view. Empty: none.
     std::string panelAtStart = {};
+    // The display's screen, as VirtualDisplay takes it.
+    std::string screen = "640x600x24";
 };
 
 // The real program, copied into a fresh folder and started from another one on its own display.

@@ -2,10 +2,7 @@
 // key repaints its window once when it changes the picture and not at all when it changes nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 
 #include "FrameWatch.h"
 #include "GameBoard.h"
@@ -13,23 +10,6 @@
 #include "ViewImage.h"
 
 namespace {
-
-// How often the process's threads have left a processor, summed over all of them: a thread
-// that waits for nothing never leaves one.
-long ContextSwitches(pid_t process) {
-    long total = 0;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("voluntary_ctxt_switches:") ||
-                line.starts_with("nonvoluntary_ctxt_switches:")) {
-                total += std::stol(line.substr(line.find(':') + 1));
-            }
-        }
-    }
-    return total;
-}
 
 class RepaintTest : public testing::Test {
 protected:
@@ -40,17 +20,9 @@ protected:
         window = game->MainWindow().id;
     }
 
-    // Waits until the window has gone a while without drawing, so that what is counted next
-    // comes from what the test does next.
-    void Settle() {
-        constexpr auto kQuiet = 300ms;
-        for (int tries = 0; tries < 30 && frames->Count(window, kQuiet) > 0; tries++) {
-        }
-    }
-
     // No repaint and no wake-up while nothing happens for two seconds.
     void ExpectAtRest(const char* where) {
-        Settle();
+        frames->Settle(window);
         const long before = ContextSwitches(game->ProcessId());
         EXPECT_EQ(frames->Count(window, 2s), 0) << "repaints at rest " << where;
         EXPECT_EQ(ContextSwitches(game->ProcessId()) - before, 0) << "wake-ups at rest " << where;
@@ -58,7 +30,7 @@ protected:
 
     // The repaints of the window that typing `key` causes.
     int RepaintsOf(const char* key) {
-        Settle();
+        frames->Settle(window);
         game->Type({key});
         return frames->Count(window, 1s);
     }
