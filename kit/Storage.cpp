@@ -1,4 +1,4 @@
-// Paths and entries: lexical folding of absolute paths, parents and leaves, links resolved on
+// Paths and entries: folding of absolute paths, parents and leaves, links resolved on
 // request; the user's folders.
 #include "Storage.h"
 
@@ -12,24 +12,42 @@
 
 namespace {
 
-// "/a//b/./c/../d" becomes "/a/b/d"; ".." at the root stays at the root.
-std::string Folded(const std::string& path) {
+// The components of an absolute path, without the empty ones and ".".
+std::vector<std::string> ComponentsOf(const std::string& path) {
     std::vector<std::string> components;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         const std::string component = path.substr(start, end - start);
-        if (component == "..") {
-            if (!components.empty()) components.pop_back();
-        } else if (!component.empty() && component != ".") {
-            components.push_back(component);
-        }
+        if (!component.empty() && component != ".") components.push_back(component);
         start = end + 1;
     }
-    std::string folded;
-    for (const std::string& component : components) folded += "/" + component;
-    return folded.empty() ? "/" : folded;
+    return components;
+}
+
+std::string Joined(const std::vector<std::string>& components) {
+    std::string joined;
+    for (const std::string& component : components) joined += "/" + component;
+    return joined.empty() ? "/" : joined;
+}
+
+// "/a//b/./c" becomes "/a/b/c". A ".." is resolved as the kernel resolves it, by looking up the
+// path up to it: "/a/link/.." is the folder that holds what the link points to, not "/a", and
+// ".." at the root stays at the root. False when a path up to a ".." cannot be looked up.
+bool Fold(const std::string& path, std::string& folded) {
+    std::vector<std::string> components;
+    for (const std::string& component : ComponentsOf(path)) {
+        if (component != "..") {
+            components.push_back(component);
+            continue;
+        }
+        char resolved[PATH_MAX];
+        if (realpath((Joined(components) + "/..").c_str(), resolved) == nullptr) return false;
+        components = ComponentsOf(resolved);
+    }
+    folded = Joined(components);
+    return true;
 }
 
 }  // namespace
@@ -37,7 +55,10 @@ std::string Folded(const std::string& path) {
 status_t BPath::SetTo(const char* path) {
     path_.clear();
     if (path == nullptr || path[0] != '/') return B_BAD_VALUE;
-    path_ = Folded(path);
+    if (!Fold(path, path_)) {
+        path_.clear();
+        return B_ERROR;
+    }
     return B_OK;
 }
 
@@ -68,8 +89,9 @@ BEntry::BEntry(const entry_ref* ref, bool traverse) : status_(B_BAD_VALUE) {
             return;
         }
         path_ = resolved;
-    } else {
-        path_ = Folded(ref->path);
+    } else if (!Fold(ref->path, path_)) {
+        status_ = B_ERROR;
+        return;
     }
     status_ = B_OK;
 }

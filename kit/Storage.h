@@ -16,7 +16,9 @@ public:
     BPath() = default;
     explicit BPath(const char* path) { SetTo(path); }
 
-    // Takes an absolute path; "." and ".." components and repeated slashes are folded away.
+    // Takes an absolute path; "." components and repeated slashes are folded away, and ".."
+    // is resolved as the system resolves it, following links in the path before it: B_ERROR
+    // when that part of the path cannot be looked up.
     status_t SetTo(const char* path);
     status_t InitCheck() const { return path_.empty() ? B_NO_INIT : B_OK; }
 

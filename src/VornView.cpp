@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 
 #include "Alert.h"
 #include "Application.h"
+#include "File.h"
 #include "Storage.h"
 
 namespace {
@@ -23,8 +23,9 @@ namespace {
 constexpr const char* kProgressFile = "Level.data";
 // An installed copy keeps the progress file in a folder of this name in the user's data folder.
 constexpr const char* kDataFolderName = "kestrolan";
-// Written beside the progress file and renamed over it, so that the record is never torn.
-constexpr const char* kTemporarySuffix = ".new";
+// How long a save waits for another copy of the game to finish its own; a save takes a few
+// milliseconds, even with the flushes to the disk.
+constexpr std::chrono::milliseconds kLockPatience{5000};
 // A record is under 200 bytes; what lies beyond this much is never read anyway.
 constexpr size_t kMostRead = 64 * 1024;
 
@@ -63,6 +64,14 @@ std::string Described(const std::string& file) {
 
 void ReportProgressError(const char* what, const std::string& file, const std::string& why) {
     std::fprintf(stderr, "Kestrolan: could not %s the progress file %s: %s.\n", what,
+                 Described(file).c_str(), why.c_str());
+}
+
+// Says that the record on disk could not be read (`why`, a clause) and so is not replaced.
+void ReportUnreadableRecord(const std::string& file, const std::string& why) {
+    std::fprintf(stderr,
+                 "Kestrolan: the progress file %s could not be read%s, so it is kept as it is and "
+                 "this completion is not saved.\n",
                  Described(file).c_str(), why.c_str());
 }
 
@@ -118,77 +127,9 @@ void ParseRecord(const std::string& content, uint8 (&entries)[kLevelCount]) {
     }
 }
 
-// Makes `folder` (an absolute path) and every folder missing above it, each with `mode`.
-// Returns 0, or the errno of the failure.
-int MakeFolders(const std::string& folder, mode_t mode) {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        if (mkdir(folder.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) return errno;
-        if (slash == std::string::npos) break;
-    }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-// Writes `content` to `fd` whole; false with errno set when the system refuses part of it.
-bool WriteAll(int fd, const char* content, size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, content, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Replaces the progress file by `content` in one step: a crash or a full disk at any point
-// leaves either the old record or the new one. A symbolic link stays as it is, and the file it
-// points to is replaced in its own folder. Returns 0, or the errno of the failure.
-int ReplaceProgressFile(const std::string& file, const char* content, size_t length) {
-    std::string target = file;
-    struct stat info {};
-    if (lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(file.c_str(), resolved) == nullptr) return errno;
-        target = resolved;
-    }
-    const std::string temporary = target + kTemporarySuffix;
-    unlink(temporary.c_str());
-    const int fd =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
-    if (fd < 0) return errno;
-    // The record replaced keeps the permission bits it had, as rewriting it in place would.
-    const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    if ((replacing && fchmod(fd, info.st_mode & 0777) != 0) || !WriteAll(fd, content, length) ||
-        fsync(fd) != 0) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return error;
-    }
-    if (close(fd) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return error;
-    }
-    // Make the rename itself durable; the record is whole either way.
-    const size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : target.substr(0, std::max<size_t>(slash, 1));
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return 0;
-}
-
 }  // namespace
 
-VornView::VornView(BRect frame)
+VornView::VornView(BRect frame, ProgramCopy copy)
     : BView(frame, "VornView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
       inGame(false),
       board{},
@@ -205,7 +146,8 @@ VornView::VornView(BRect frame)
       level(1),
       boxesNeeded(0),
       endCount(0),
-      moves(0) {
+      moves(0),
+      programCopy(copy) {
     LoadBuffer();
 }
 
@@ -370,21 +312,25 @@ void VornView::LoadBuffer() {
         // the record is looked for there.
     }
 
-    // Beside the program while the player may write there, as in an unpacked or built copy; an
-    // installed copy keeps it in the user's data folder. Decided once, for the read and every
-    // save. AT_EACCESS asks with the rights the game writes with.
-    progressFile = kProgressFile;
+    // A built or unpacked copy keeps it beside itself while the player may write there; anything
+    // else keeps it in the user's data folder. An installed copy never keeps it beside itself,
+    // even run by root, who may write there: the record would then be every player's, and no
+    // package's file. Decided once, for the read and every save. AT_EACCESS asks with the
+    // rights the game writes with.
+    const bool beside =
+        programCopy == ProgramCopy::kBuilt && faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
+    progressFile = programCopy == ProgramCopy::kBuilt ? kProgressFile : "";
     BPath dataFolder;
-    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0 &&
-        find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
+    if (!beside && find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
         progressFile = std::string(dataFolder.Path()) + "/" + kDataFolderName + "/" + kProgressFile;
     }
+    if (progressFile.empty()) return;
 
     std::string readFrom = progressFile;
     RecordOnDisk record = ReadRecord(readFrom);
-    // Until an installed copy first saves, a record beside the program is where the player
-    // stands; it is only ever read.
-    if (record.missing && readFrom != kProgressFile) {
+    // Until a built copy in a folder the player cannot write first saves, a record beside the
+    // program is where the player stands; it is only ever read.
+    if (record.missing && readFrom != kProgressFile && programCopy == ProgramCopy::kBuilt) {
         readFrom = kProgressFile;
         record = ReadRecord(readFrom);
     }
@@ -397,17 +343,48 @@ void VornView::LoadBuffer() {
 }
 
 void VornView::SaveBuffer() {
-    const RecordOnDisk onDisk = ReadRecord(progressFile);
-    if (progressUnreadable || !onDisk.problem.empty()) {
-        const std::string why = !onDisk.problem.empty() ? " (" + onDisk.problem + ")"
-                                                        : std::string(" when the game started");
-        std::fprintf(stderr,
-                     "Kestrolan: the progress file %s could not be read%s, so it is kept as it is "
-                     "and this completion is not saved.\n",
-                     Described(progressFile).c_str(), why.c_str());
+    if (progressFile.empty()) {
+        std::fputs(
+            "Kestrolan: this completion is not saved: the user has no data folder to keep "
+            "the progress file in (XDG_DATA_HOME and HOME name none that can be looked up).\n",
+            stderr);
         return;
     }
-    // Another copy of the game may have saved since this one started: keep what it recorded.
+    if (progressUnreadable) {
+        ReportUnreadableRecord(progressFile, " when the game started");
+        return;
+    }
+    // The user's data folder may not have the game's folder yet, nor be there at all.
+    const size_t slash = progressFile.rfind('/');
+    if (slash != std::string::npos) {
+        if (const int error = make_folders(progressFile.substr(0, slash).c_str(), 0700)) {
+            ReportProgressError("write", progressFile, std::strerror(error));
+            return;
+        }
+    }
+    // Another copy of the game may save at the same moment: reading, merging and replacing the
+    // record take turns, so that neither loses what the other recorded.
+    const folder_lock turn(progressFile.c_str(), kLockPatience);
+    if (turn.Error().code == EWOULDBLOCK) {
+        std::fprintf(stderr,
+                     "Kestrolan: another copy of the game kept the progress file %s busy for %lld "
+                     "seconds, so this completion is saved only with the next one.\n",
+                     Described(progressFile).c_str(),
+                     static_cast<long long>(kLockPatience.count() / 1000));
+        return;
+    }
+    if (turn.Error().Failed()) {
+        ReportProgressError("write", progressFile, turn.Error().Reason());
+        return;
+    }
+    turn.RemoveLeftoverCopies();
+
+    const RecordOnDisk onDisk = ReadRecord(progressFile);
+    if (!onDisk.problem.empty()) {
+        ReportUnreadableRecord(progressFile, " (" + onDisk.problem + ")");
+        return;
+    }
+    // Keep what another copy of the game has recorded since this one started.
     uint8 recorded[kLevelCount];
     ParseRecord(onDisk.content, recorded);
     for (int i = 0; i < kLevelCount; i++) {
@@ -420,11 +397,8 @@ void VornView::SaveBuffer() {
         length += static_cast<size_t>(
             std::snprintf(content + length, sizeof content - length, "%u ", entry));
     }
-    // The user's data folder may not have the game's folder yet, nor be there at all.
-    const size_t slash = progressFile.rfind('/');
-    int error = slash == std::string::npos ? 0 : MakeFolders(progressFile.substr(0, slash), 0700);
-    if (error == 0) error = ReplaceProgressFile(progressFile, content, length);
-    if (error != 0) ReportProgressError("write", progressFile, std::strerror(error));
+    const file_error error = replace_file(progressFile.c_str(), content, length);
+    if (error.Failed()) ReportProgressError("write", progressFile, error.Reason());
 }
 
 void VornView::SaveState() {

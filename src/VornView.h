@@ -25,11 +25,16 @@ constexpr int CellIndex(int x, int y) {
     return x * kBoardSize + y;
 }
 
+// Where the running program came from, which decides where it keeps the progress file: built or
+// unpacked into a folder of the player's (kept beside it while that folder can be written), or
+// put in place by an install (kept in the player's data folder, whoever runs it).
+enum class ProgramCopy { kBuilt, kInstalled };
+
 class VornView : public BView {
 public:
     // Sets the initial state, then reads the progress file, which also makes the program's
     // folder the working directory.
-    explicit VornView(BRect frame);
+    explicit VornView(BRect frame, ProgramCopy copy = ProgramCopy::kBuilt);
     ~VornView() override;
 
     // Platform hooks.
@@ -57,9 +62,9 @@ public:
     void NextLevel();
     void PreviousLevel();
 
-    // The progress file "Level.data": in the program's folder when the player may write there,
-    // else in the user's data folder. Saving keeps what the file records besides this game's
-    // progress, and never replaces a file that cannot be read.
+    // The progress file "Level.data": in the program's folder when the program is a built copy
+    // and the player may write there, else in the user's data folder. Saving keeps what the file
+    // records besides this game's progress, and never replaces a file that cannot be read.
     void LoadBuffer();
     void SaveBuffer();
 
@@ -100,8 +105,9 @@ public:
     uint32 moves;
 
 private:
+    ProgramCopy programCopy;
     // The progress file, chosen once at start-up: its bare name in the working directory, or
-    // its path in the user's data folder.
+    // its path in the user's data folder; empty when an installed copy finds no data folder.
     std::string progressFile;
     // Set when the progress file was there at start-up but could not be read: it holds progress
     // that this game never saw, so saving must not replace it.

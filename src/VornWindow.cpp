@@ -25,7 +25,7 @@ std::string VersionText() {
     return KESTROLAN_VERSION;
 }
 
-VornWindow::VornWindow()
+VornWindow::VornWindow(ProgramCopy copy)
     : BWindow(BRect(100, 100, 500, 540), "Kestrolan", B_TITLED_WINDOW,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE) {
     BRect bounds = Bounds();
@@ -48,7 +48,7 @@ VornWindow::VornWindow()
     menuBar->AddItem(helpMenu);
 
     bounds.top = kMenuBarHeight;
-    gameView = new VornView(bounds);
+    gameView = new VornView(bounds, copy);
     AddChild(gameView);
 
     Show();

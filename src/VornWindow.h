@@ -4,9 +4,8 @@
 #include <string>
 
 #include "Menu.h"
+#include "VornView.h"
 #include "Window.h"
-
-class VornView;
 
 // A command code of four characters, the first in the most significant byte.
 constexpr uint32 CommandCode(const char (&code)[5]) {
@@ -29,8 +28,9 @@ std::string VersionText();
 
 class VornWindow : public BWindow {
 public:
-    // Builds the menus and the game view, then shows the window.
-    VornWindow();
+    // Builds the menus and the game view, then shows the window; `copy` is where the program came
+    // from, which decides where the view keeps the progress file.
+    explicit VornWindow(ProgramCopy copy = ProgramCopy::kBuilt);
     ~VornWindow() override;
 
     void MessageReceived(BMessage* message) override;

@@ -7,14 +7,21 @@
 
 namespace {
 
+// Set only where the install rules build the program that they put in place.
+#ifdef KESTROLAN_INSTALLED_COPY
+constexpr ProgramCopy kThisCopy = ProgramCopy::kInstalled;
+#else
+constexpr ProgramCopy kThisCopy = ProgramCopy::kBuilt;
+#endif
+
 class VornApp : public BApplication {
 public:
     // Registers the program and creates its window, which belongs to the kit from then on.
-    VornApp() : BApplication("application/x-vnd.Dunforth-Kestrolan") { new VornWindow(); }
+    VornApp() : BApplication("application/x-vnd.Dunforth-Kestrolan") { new VornWindow(kThisCopy); }
     ~VornApp() override = default;
 };
 
-constexpr const char* kUsage = R"(Usage: kestrolan [--help | --version]
+constexpr const char* kUsageHead = R"(Usage: kestrolan [--help | --version]
 
 Kestrolan is a box-pushing puzzle: walk the warehouse and push every box onto a
 goal, one at a time and never pulling. Its 44 levels are played in order; each
@@ -30,10 +37,20 @@ Keys:
   Ctrl+A               about
   Ctrl+Q               quit
 
-Progress: the levels completed are kept in Level.data beside the program when
+)";
+
+constexpr const char* kProgressPlace =
+    kThisCopy == ProgramCopy::kInstalled
+        ? R"(Progress: the levels completed are kept in
+$XDG_DATA_HOME/kestrolan/Level.data (by default
+~/.local/share/kestrolan/Level.data).
+)"
+        : R"(Progress: the levels completed are kept in Level.data beside the program when
 its folder can be written, otherwise in $XDG_DATA_HOME/kestrolan/Level.data
 (by default ~/.local/share/kestrolan/Level.data).
+)";
 
+constexpr const char* kUsageOptions = R"(
 Options:
   --help      print this help and exit
   --version   print the version and exit
@@ -53,7 +70,9 @@ int main(int argc, char** argv) {
     }
     if (argc > 1) {
         if (std::string_view(argv[1]) == "--help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsageHead, stdout);
+            std::fputs(kProgressPlace, stdout);
+            std::fputs(kUsageOptions, stdout);
         } else {
             std::printf("Kestrolan %s\n", VersionText().c_str());
         }

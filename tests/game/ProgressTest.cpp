@@ -1,12 +1,17 @@
 // The progress file: its exact form, the reader's tolerance, where it is kept, and saving that
 // never loses a record.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "GameBoard.h"
 #include "PermissionBits.h"
@@ -155,7 +160,7 @@ TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     EXPECT_EQ(folder.Read("Level.data"), "1 " + Zeros(43));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(folder.File("Level.data.new")));
+    EXPECT_EQ(NewCopiesLeft(folder.Path()), "");
 }
 
 TEST_F(GameTest, ARecordUnreadableAtStartIsNotReplacedLaterEither) {
@@ -316,13 +321,38 @@ TEST(ProgressMergeTest, TwoGamesAtOnceKeepEachOthersLevels) {
     AlertRecorder alerts;
     VornView first(BRect(0, 20, 400, 440));
     VornView second(BRect(0, 20, 400, 440));
-    const std::pair<VornView*, int> completions[] = {{&first, 3}, {&second, 5}, {&first, 1}};
+    // The first entry and the last are each merged from the file once: a merge that stops short
+    // at either end loses a level.
+    const std::pair<VornView*, int> completions[] = {
+        {&first, 1}, {&second, kLevelCount}, {&first, 3}};
     for (const auto& [view, level] : completions) {
         PlaceOnePushLevel(*view, level);
         view->DoMove('r');
     }
-    EXPECT_EQ(folder.Read("Level.data"), RecordOf({1, 0, 3, 0, 5}));
-    EXPECT_EQ(second.levelsCompleted[2], 3) << "the title screen shows what the file records";
+    std::vector<int> expected(kLevelCount, 0);
+    expected.front() = 1;
+    expected[2] = 3;
+    expected.back() = kLevelCount;
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(expected));
+    EXPECT_EQ(second.levelsCompleted[0], 1) << "the title screen shows what the file records";
+}
+
+// Another copy of the game holds the record's folder for longer than a save waits: the save says
+// so, and the level stays in memory for the next save, which records both.
+TEST_F(GameTest, ASaveThatCannotTakeItsTurnSaysSoAndTheNextOneKeepsTheLevel) {
+    // Locks belong to each opening of the folder: this one stands for the other copy.
+    const int otherCopy = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(otherCopy, LOCK_EX), 0);
+    PlaceOnePushLevel(view, 1);
+    const std::string said = StderrOf([&] { view.DoMove('r'); });
+    close(otherCopy);
+    EXPECT_FALSE(fs::exists(folder.File("Level.data")));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
+
+    PlaceOnePushLevel(view, 2);
+    EXPECT_EQ(StderrOf([&] { view.DoMove('r'); }), "");
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf({1, 2}));
 }
 
 // A record kept behind a symbolic link: the file it points to is replaced, in its own folder,

@@ -22,7 +22,7 @@ TEST(StoragePath, SetToFoldsAnAbsolutePath) {
         const char* parent;  // null: no parent
     } cases[] = {
         {"/home/user/game", "/home/user/game", "game", "/home/user"},
-        {"/home//user/./bin/../game/", "/home/user/game", "game", "/home/user"},
+        {"/home//user/./game/", "/home/user/game", "game", "/home/user"},
         {"/game", "/game", "game", "/"},
         {"/", "/", "", nullptr},
         {"/..", "/", "", nullptr},
@@ -53,6 +53,36 @@ TEST(StoragePath, GetParentMayReplaceThePathItself) {
     BPath path("/home/user/game");
     ASSERT_EQ(path.GetParent(&path), B_OK);
     EXPECT_STREQ(path.Path(), "/home/user");
+}
+
+// "/a/link/.." is the folder that holds the link's target, as the system finds it, and not "/a";
+// the user's data folder named that way is found where the system puts files in it.
+TEST(StoragePath, DotDotIsResolvedAsTheSystemResolvesIt) {
+    namespace fs = std::filesystem;
+    const fs::path made = fs::temp_directory_path() / ("kit-dotdot-" + std::to_string(getpid()));
+    fs::create_directories(made / "real" / "sub");
+    const fs::path folder = fs::canonical(made);
+    fs::create_symlink(folder / "real" / "sub", folder / "link");
+    const struct {
+        fs::path given;
+        fs::path path;  // empty: refused
+    } cases[] = {
+        {folder / "link/../x", folder / "real/x"},
+        {folder / "real/sub/./../../y", folder / "y"},
+        {folder / "missing/../x", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.given);
+        BPath path;
+        EXPECT_EQ(path.SetTo(row.given.c_str()), row.path.empty() ? B_ERROR : B_OK);
+        EXPECT_EQ(path.Path() ? fs::path(path.Path()) : fs::path(), row.path);
+    }
+    const SavedVariables saved{"XDG_DATA_HOME"};
+    SavedVariables::Set("XDG_DATA_HOME", (folder / "link" / "..").c_str());
+    BPath dataFolder;
+    ASSERT_EQ(find_directory(B_USER_DATA_DIRECTORY, &dataFolder), B_OK);
+    EXPECT_EQ(fs::path(dataFolder.Path()), folder / "real");
+    fs::remove_all(folder);
 }
 
 TEST(StorageEntry, NamesTheLinkItselfUnlessAskedToTraverse) {

@@ -54,7 +54,7 @@ protected:
         view.SaveBuffer();
         ASSERT_EQ(folder.Read("Level.data"), RecordOf(kOldEntries));
     }
-    bool TemporaryFileLeft() const { return fs::exists(folder.File("Level.data.new")); }
+    bool TemporaryFileLeft() const { return !NewCopiesLeft(folder.Path()).empty(); }
 };
 
 // From the old record, a child saves the new one over and over as fast as it can and is killed at
@@ -385,7 +385,7 @@ TEST_P(ObstacleTest, TheGamePlaysOnTheRecordLosesNothingAndEachFailureIsSaid) {
     } else if (kind == fs::file_type::regular) {
         EXPECT_EQ(folder.Read("Level.data"), oldRecord);
     }
-    EXPECT_FALSE(fs::exists(folder.File("Level.data.new")));
+    EXPECT_EQ(NewCopiesLeft(folder.Path()), "");
 }
 
 void SetMode(const fs::path& path, fs::perms mode) {

@@ -3,9 +3,11 @@
 // installed copy run by a user whom permission bits bind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "GameBoard.h"
 #include "RealWindow.h"
@@ -68,7 +70,7 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
     EXPECT_FALSE(game.WaitForExit(0ms).has_value()) << "the game still runs";
     const fs::path record = game.ProgramFolder() / "Level.data";
     EXPECT_EQ(ReadWholeFile(record), oldRecord);
-    EXPECT_FALSE(fs::exists(game.ProgramFolder() / "Level.data.new"));
+    EXPECT_EQ(NewCopiesLeft(game.ProgramFolder()), "");
     // Its stderr is a file under the same limit: the sentence may be cut short, never more.
     const std::string said = game.Output();
     const std::string sentence = "Kestrolan: could not write the progress file " + record.string() +
@@ -77,9 +79,9 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
     EXPECT_EQ(said, sentence.substr(0, said.size()));
 }
 
-// Level 1 completed by a player who cannot write the program's folder: the record goes to the
-// player's data folder, from the record beside the program, which stays as it was.
-TEST_F(RealProgressTest, AnInstalledCopyKeepsTheRecordInThePlayersDataFolder) {
+// Level 1 completed by a player who cannot write the folder of a copy of the build: the record
+// goes to the player's data folder, from the record beside the program, which stays as it was.
+TEST_F(RealProgressTest, ACopyInAFolderThePlayerCannotWriteKeepsTheRecordInTheDataFolder) {
     const std::optional<ChildUser> player = UserBoundByPermissions();
     if (!player) GTEST_SKIP() << "no user here whom permission bits bind";
     const std::string besideRecord = RecordOf({0, 0, 3});
@@ -106,6 +108,110 @@ TEST_F(RealProgressTest, AnInstalledCopyKeepsTheRecordInThePlayersDataFolder) {
               2)
         << "the program and the record beside it, nothing more";
     EXPECT_EQ(game.Output(), "");
+}
+
+// The installed program, run by root, who may write its folder, and a copy of the build there
+// too: only the build's copy keeps the record beside itself.
+TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCanBeWritten) {
+    const struct {
+        const char* name;
+        const char* program;
+        bool beside;
+    } cases[] = {
+        {"installed", KESTROLAN_INSTALLED_PROGRAM, false},
+        {"built", KESTROLAN_PROGRAM, true},
+    };
+    const std::string solution = ShippedSolutions().at(0);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RealGame game(Expected(), {.program = row.program});
+        ASSERT_EQ(access(game.ProgramFolder().c_str(), W_OK), 0) << "the program's folder";
+        game.Type({"ctrl+n"});
+        game.Type(KeysOf(solution));
+        VornView view(BRect(0, 20, 400, 440));
+        view.StartGame();
+        for (const char move : solution) view.DoMove(move);
+        EXPECT_EQ(game.WaitForView(ViewImage(view).copy()), "") << "level 2";
+
+        const fs::path beside = game.ProgramFolder() / "Level.data";
+        const fs::path inData = game.DataFolder() / "kestrolan" / "Level.data";
+        EXPECT_EQ(ReadWholeFile(row.beside ? beside : inData), RecordOf({1}));
+        EXPECT_FALSE(fs::exists(row.beside ? inData.parent_path() : beside));
+        EXPECT_EQ(std::distance(fs::directory_iterator(game.ProgramFolder()), {}),
+                  row.beside ? 2 : 1)
+            << "the program, and nothing beside it but its record";
+        EXPECT_EQ(game.Output(), "");
+    }
+}
+
+// Two copies of the build in one folder, each on its own display, complete a level each (the
+// first copy level 1, the second level 2); the save that starts first has its flushes to the disk
+// slowed by strace, and the other copy's last move comes while that save is writing. Both
+// levels end in the record, whichever copy saves first, and neither copy says anything.
+TEST_F(RealProgressTest, TwoCopiesInOneFolderSavingAtOnceKeepBothLevels) {
+    const std::string strace = FindProgram("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+    const std::vector<std::string> solutions = ShippedSolutions();
+    for (const int firstToSave : {0, 1}) {
+        SCOPED_TRACE(testing::Message()
+                     << "the copy playing level " << firstToSave + 1 << " saves first");
+        RealGame one(Expected());
+        RealGame two(Expected(), {.copyTo = one.ProgramFolder() / "kestrolan-2"});
+        RealGame* games[2] = {&one, &two};
+        std::vector<QImage> after[2];
+        for (int copy = 0; copy < 2; copy++) {
+            // The moves of its level but the last, then the last one alone.
+            const std::string& solution = solutions.at(static_cast<size_t>(copy));
+            VornView view(BRect(0, 20, 400, 440));
+            view.StartGame();
+            games[copy]->Type({"ctrl+n"});
+            if (copy == 1) {
+                view.NextLevel();
+                games[copy]->Type({"Prior"});
+            }
+            for (const char move : solution.substr(0, solution.size() - 1)) view.DoMove(move);
+            games[copy]->Type(KeysOf(solution.substr(0, solution.size() - 1)));
+            after[copy].push_back(ViewImage(view).copy());
+            view.DoMove(solution.back());
+            ASSERT_EQ(int{view.level}, copy + 2) << "the shipped solution solves its level";
+            after[copy].push_back(ViewImage(view).copy());
+            ASSERT_EQ(games[copy]->WaitForView(after[copy][0]), "") << "one move from the end";
+        }
+
+        const int first = firstToSave, second = 1 - firstToSave;
+        const TemporaryFolder traceFolder("kestrolan-trace");
+        const fs::path traceLog = traceFolder.Path() / "strace.txt";
+        ChildProcess tracer(
+            strace,
+            {"-f", "-p", std::to_string(games[first]->ProcessId()), "-e", "trace=fsync", "-e",
+             "inject=fsync:delay_enter=1500000", "-o", "/dev/null"},
+            CleanEnvironment(), traceFolder.Path(), traceLog);
+        if (!WaitUntil([&] {
+                return ReadWhole(traceLog).find("attached") != std::string::npos ||
+                       !tracer.Running();
+            }) ||
+            !tracer.Running()) {
+            GTEST_SKIP() << "strace cannot trace the game here: " << ReadWhole(traceLog);
+        }
+        const auto lastKey = [&](int copy) {
+            const std::string& solution = solutions.at(static_cast<size_t>(copy));
+            games[copy]->Type(KeysOf(solution.substr(solution.size() - 1)));
+        };
+        lastKey(first);
+        ASSERT_TRUE(WaitUntil([&] { return !NewCopiesLeft(one.ProgramFolder()).empty(); }))
+            << "the first save never began writing";
+        lastKey(second);
+        for (int copy = 0; copy < 2; copy++) {
+            EXPECT_EQ(games[copy]->WaitForView(after[copy][1], 30s), "")
+                << "the next level, for the copy that played level " << copy + 1;
+        }
+        tracer.Stop(1s);
+
+        EXPECT_EQ(ReadWholeFile(one.ProgramFolder() / "Level.data"), RecordOf({1, 2}));
+        EXPECT_EQ(NewCopiesLeft(one.ProgramFolder()), "");
+        EXPECT_EQ(one.Output(), "");
+        EXPECT_EQ(two.Output(), "");
+    }
 }
 
 }  // namespace

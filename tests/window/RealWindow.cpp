@@ -444,14 +444,16 @@ QImage HeadlessCompositor::Screenshot() const {
 }
 
 RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
-    : root_("kestrolan-window"), display_(root_.Path() / "xvfb.log") {
+    : root_("kestrolan-window"),
+      programPath_(start.copyTo.empty() ? root_.Path() / "program" / "kestrolan" : start.copyTo),
+      display_(root_.Path() / "xvfb.log") {
     std::filesystem::create_directory(ProgramFolder());
     std::filesystem::create_directory(StartFolder());
     const std::filesystem::path runtime = root_.Path() / "runtime";
     std::filesystem::create_directory(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    const std::filesystem::path program = ProgramFolder() / "kestrolan";
-    std::filesystem::copy_file(KESTROLAN_PROGRAM, program);
+    const std::filesystem::path& program = programPath_;
+    std::filesystem::copy_file(start.program, program);
     std::filesystem::create_directory(DataFolder());
     if (start.prepare) start.prepare(ProgramFolder());
     if (start.user) {

@@ -180,6 +180,11 @@ private:
 
 // What a test changes about how the real program starts.
 struct ProgramStart {
+    // The program copied and run: the build folder's own unless a test names another.
+    std::filesystem::path program = KESTROLAN_PROGRAM;
+    // Where the copy goes, in a folder that exists already (another game's, say); empty:
+    // "kestrolan" in a fresh program folder.
+    std::filesystem::path copyTo = {};
     // Puts files into the program's folder before the program starts.
     std::function<void(const std::filesystem::path& programFolder)> prepare = {};
     rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -227,7 +232,7 @@ public:
     pid_t ProcessId() const { return program_->Id(); }
 
     // The folder holding the program, and the working directory it was started from.
-    std::filesystem::path ProgramFolder() const { return root_.Path() / "program"; }
+    std::filesystem::path ProgramFolder() const { return programPath_.parent_path(); }
     std::filesystem::path StartFolder() const { return root_.Path() / "elsewhere"; }
     // The user's data folder ($XDG_DATA_HOME) that the program is given.
     std::filesystem::path DataFolder() const { return root_.Path() / "data"; }
@@ -236,6 +241,7 @@ public:
 
 private:
     TemporaryFolder root_;
+    std::filesystem::path programPath_;
     VirtualDisplay display_;
     std::optional<ChildProcess> program_;
     int viewX_ = 0, viewY_ = 0;
