@@ -12,8 +12,8 @@
 struct file_error {
     // The errno of the step that failed; 0 when the file was written.
     int code = 0;
-    // The folder, when what failed was making the new copy in it; empty when the failure
-    // concerns the file itself.
+    // The folder, when what failed concerns it (making the new copy in it, or locking it);
+    // empty when the failure concerns the file itself.
     std::string path;
 
     bool Failed() const { return code != 0; }

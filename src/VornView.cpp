@@ -345,8 +345,8 @@ void VornView::LoadBuffer() {
 void VornView::SaveBuffer() {
     if (progressFile.empty()) {
         std::fputs(
-            "Kestrolan: this completion is not saved: the user has no data folder to keep "
-            "the progress file in (XDG_DATA_HOME and HOME name none that can be looked up).\n",
+            "Kestrolan: this completion is not saved: the user's data folder, where the "
+            "progress file is kept, cannot be found from XDG_DATA_HOME or HOME.\n",
             stderr);
         return;
     }

@@ -196,9 +196,18 @@ constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
 constexpr uint32_t kAuditArch = 0;
 #endif
 
+// Which argument of an open call holds its flags; -1 for any other call.
+int FlagsArgumentOf(long number) {
+#ifdef __NR_open
+    if (number == __NR_open) return 1;
+#endif
+    return number == __NR_openat ? 2 : -1;
+}
+
 // Makes every later call of the system calls `numbers` in this process fail with `error`
 // without being carried out; writes to stderr are spared so that the game can still say what
-// went wrong. False when the system allows no such filter.
+// went wrong, and opens fail only when they create a file, so that the record is still read and
+// its folder still locked. False when the system allows no such filter.
 bool FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int error) {
     const uint32_t fail = SECCOMP_RET_ERRNO | static_cast<uint32_t>(error);
     std::vector<sock_filter> program = {
@@ -208,8 +217,21 @@ bool FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int erro
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
     for (const long number : numbers) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1));
+        const int flags = FlagsArgumentOf(number);
+        if (flags < 0) {
+            program.push_back(
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1));
+            program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
+            continue;
+        }
+        // The flags' low word, where the machine is little-endian as both above are.
+        const uint32_t flagsAt = static_cast<uint32_t>(
+            offsetof(seccomp_data, args) + sizeof(uint64_t) * static_cast<size_t>(flags));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 4));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flagsAt));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     }
     if (alsoWrites) {
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 4));

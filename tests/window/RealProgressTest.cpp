@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -111,20 +112,26 @@ TEST_F(RealProgressTest, ACopyInAFolderThePlayerCannotWriteKeepsTheRecordInTheDa
 }
 
 // The installed program, run by root, who may write its folder, and a copy of the build there
-// too: only the build's copy keeps the record beside itself.
+// too: only the build's copy keeps the record beside itself. An installed program whose player
+// has no data folder keeps it nowhere, and says so.
 TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCanBeWritten) {
+    enum class Kept { kBeside, kInDataFolder, kNowhere };
     const struct {
         const char* name;
         const char* program;
-        bool beside;
+        bool dataFolderFound;
+        Kept kept;
     } cases[] = {
-        {"installed", KESTROLAN_INSTALLED_PROGRAM, false},
-        {"built", KESTROLAN_PROGRAM, true},
+        {"installed", KESTROLAN_INSTALLED_PROGRAM, true, Kept::kInDataFolder},
+        {"installed, no data folder", KESTROLAN_INSTALLED_PROGRAM, false, Kept::kNowhere},
+        {"built", KESTROLAN_PROGRAM, true, Kept::kBeside},
     };
     const std::string solution = ShippedSolutions().at(0);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        RealGame game(Expected(), {.program = row.program});
+        std::vector<std::string> environment;
+        if (!row.dataFolderFound) environment.push_back("XDG_DATA_HOME=/no-such-folder/..");
+        RealGame game(Expected(), {.program = row.program, .environment = environment});
         ASSERT_EQ(access(game.ProgramFolder().c_str(), W_OK), 0) << "the program's folder";
         game.Type({"ctrl+n"});
         game.Type(KeysOf(solution));
@@ -135,12 +142,21 @@ TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCa
 
         const fs::path beside = game.ProgramFolder() / "Level.data";
         const fs::path inData = game.DataFolder() / "kestrolan" / "Level.data";
-        EXPECT_EQ(ReadWholeFile(row.beside ? beside : inData), RecordOf({1}));
-        EXPECT_FALSE(fs::exists(row.beside ? inData.parent_path() : beside));
+        EXPECT_EQ(ReadWholeFile(beside), row.kept == Kept::kBeside ? RecordOf({1}) : "");
+        EXPECT_EQ(ReadWholeFile(inData), row.kept == Kept::kInDataFolder ? RecordOf({1}) : "");
+        if (row.kept == Kept::kBeside) {
+            EXPECT_FALSE(fs::exists(inData.parent_path()));
+        }
         EXPECT_EQ(std::distance(fs::directory_iterator(game.ProgramFolder()), {}),
-                  row.beside ? 2 : 1)
+                  row.kept == Kept::kBeside ? 2 : 1)
             << "the program, and nothing beside it but its record";
-        EXPECT_EQ(game.Output(), "");
+        const std::string said = game.Output();
+        if (row.kept == Kept::kNowhere) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("XDG_DATA_HOME"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
     }
 }
 

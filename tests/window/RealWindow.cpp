@@ -476,7 +476,11 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
     // Never the real user's data folder.
     environment.push_back("XDG_DATA_HOME=" + DataFolder().string());
-    environment.insert(environment.end(), start.environment.begin(), start.environment.end());
+    for (const std::string& added : start.environment) {
+        const std::string name = added.substr(0, added.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& set) { return set.starts_with(name); });
+        environment.push_back(added);
+    }
     program_.emplace(program.string(), std::vector<std::string>{}, environment, StartFolder(),
                      root_.Path() / "output.txt", -1, std::filesystem::path(), start.fileSizeLimit,
                      start.user);

@@ -191,7 +191,7 @@ struct ProgramStart {
     // Runs the program as this user, in a program folder that it cannot write, as an installed
     // copy runs; its data folder is then the user's own.
     std::optional<ChildUser> user = std::nullopt;
-    // Added to the program's environment.
+    // Added to the program's environment, in place of what the harness sets under the same names.
     std::vector<std::string> environment = {};
 };
 
