@@ -7,8 +7,8 @@
 # `make references` draws the screen tests' reference pictures again.
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
 # builds its Debian package, `make package-test` checks and plays the package, and
-# `make package-reproducible` builds it twice to compare the bytes. `make pictures` redraws the
-# README's picture of the window.
+# `make package-reproducible` builds it from the checkout and from a source archive to compare
+# the bytes. `make pictures` redraws the README's picture of the window.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,10 +28,11 @@ PREFIX ?= /usr/local
 PACKAGE_DIR ?= build-package
 
 .PHONY: deps build run test bench sanitize fuzz references levels-report levels-export levels-check clean
-.PHONY: install uninstall package-build package package-test package-reproducible pictures
+.PHONY: install uninstall package package-test package-reproducible pictures
 
+# What building and testing the game need, and playing it (scripts/install-deps lists them).
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps build test run
 
 build: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
@@ -49,12 +50,14 @@ bench: build
 
 # The build runs test programs too, to list their tests: they run under the same options.
 sanitize: deps
+	@bash scripts/install-deps sanitize
 	@cmake --preset sanitize -B $(SANITIZE_DIR) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest -j $(JOBS) --output-on-failure
 
 fuzz: deps
-	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@bash scripts/install-deps sanitize
+	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@bash fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
@@ -104,41 +107,32 @@ uninstall:
 	xargs -d '\n' rm -f -- < $(INSTALLED_FILES)
 	rm $(INSTALLED_FILES)
 
-# The package is built in a folder of its own, laid out as Debian's are (/usr, games in
-# /usr/games) with Debian's build flags, hardening included. Paths of the source and build
-# folders are mapped to fixed names so that the bytes do not depend on where it is built; the
-# package's dates come from the last commit.
-DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-# Only what the package holds is built: its install does not wait for every target.
-PACKAGE_FLAGS = -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-	-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DKESTROLAN_PACKAGE_TESTS=ON \
-	"-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS) \
-		-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build" \
-	"-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)"
-package-build: deps
-	@cmake -S . -B $(PACKAGE_DIR) $(PACKAGE_FLAGS) >/dev/null
-	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target kestrolan desktop_data
+# The Debian package, built as a distribution builds it: debian/'s source package made of this
+# tree, then the binary package from that (scripts/build-package), with the tests that need no
+# display run during the build unless DEB_BUILD_OPTIONS holds nocheck. Its dates are the last
+# commit's, so that the same commit gives the same bytes from a checkout or a source archive.
+DEB_BUILD_OPTIONS ?= parallel=$(JOBS)
+package:
+	@DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" bash scripts/install-deps package
+	rm -rf $(PACKAGE_DIR)
+	DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" bash scripts/build-package $(PACKAGE_DIR)
 
-package: package-build
-	cd $(PACKAGE_DIR) && cpack
+# Runs lintian on the package, and plays it unpacked as a player who may not write the
+# program's folder.
+package-test: package
+	@bash scripts/install-deps package-test
+	bash tests/package/lintian-check $(PACKAGE_DIR)
+	bash tests/package/play-unpacked $(PACKAGE_DIR) levels/solutions.txt
 
-# Makes the package again, runs lintian on it, and plays it unpacked as a player who may not
-# write the program's folder.
-package-test: package-build
-	cd $(PACKAGE_DIR) && ctest -L package -j $(JOBS) --output-on-failure
-
-# Two packages built from scratch one after the other must be the same bytes.
-package-reproducible: deps
-	rm -rf $(BUILD_DIR)-repro-1 $(BUILD_DIR)-repro-2
-	$(MAKE) --no-print-directory package PACKAGE_DIR=$(BUILD_DIR)-repro-1 >/dev/null
-	$(MAKE) --no-print-directory package PACKAGE_DIR=$(BUILD_DIR)-repro-2 >/dev/null
-	cd $(BUILD_DIR)-repro-1 && sha256sum *.deb
-	cmp $(BUILD_DIR)-repro-1/*.deb $(BUILD_DIR)-repro-2/*.deb
-	@echo "both builds gave the same package"
+# The package made from this checkout and from `git archive` of its commit, in different folders
+# and without the tests: the two must be the same bytes.
+package-reproducible:
+	@bash scripts/install-deps package package-test
+	bash tests/package/same-from-archive $(BUILD_DIR)-repro
 
 # The README's picture: the game's own window at its title screen and in play.
 pictures: build
 	./$(BUILD_DIR)/kestrolan-pictures window $(CURDIR)/docs/window.png
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(BUILD_DIR)-repro-1 $(BUILD_DIR)-repro-2
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(BUILD_DIR)-repro

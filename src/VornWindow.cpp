@@ -1,7 +1,6 @@
 // The game's window: menus, the command dispatch and the About panel.
 #include "VornWindow.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "Alert.h"
@@ -10,7 +9,6 @@
 
 namespace {
 
-constexpr float kVersion = 1.1f;
 constexpr float kMenuBarHeight = 20;
 
 void ShowAbout() {
@@ -24,11 +22,7 @@ void ShowAbout() {
 }  // namespace
 
 std::string VersionText() {
-    // printf's %f would write the user's decimal comma, which Qt takes from the environment.
-    char text[16];
-    const std::to_chars_result end = std::to_chars(
-        text, text + sizeof text, static_cast<double>(kVersion), std::chars_format::fixed, 2);
-    return std::string(text, end.ptr);
+    return KESTROLAN_VERSION;
 }
 
 VornWindow::VornWindow(ProgramCopy copy)

@@ -9,6 +9,9 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     testing::InitGoogleTest(&argc, argv);
+    // The build lists every suite's tests: that needs no application, whose platform would want
+    // a runtime folder that a build need not have.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     BApplication application("application/x-vnd.Dunforth-Kestrolan-Tests");
     return RUN_ALL_TESTS();
 }
