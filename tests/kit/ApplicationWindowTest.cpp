@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "ApplicationTestSupport.h"
 #include "Menu.h"
@@ -119,11 +120,19 @@ TEST_F(WindowTest, MenuBarIsBuiltFromTheMenuTree) {
 TEST_F(WindowTest, MenuCommandReachesMessageReceivedByClickAndByShortcut) {
     LoggingWindow* window = GameLikeWindow();
     ShowActive(window);
-    QMenu* help = MenuBarOf(*window)->actions()[1]->menu();
-
-    help->popup(WidgetOf(*window)->mapToGlobal(QPoint(0, 0)));
+    // Clicked as a person clicks, through the windows as the platform delivers it: "Help" in the
+    // bar opens its menu, then "About" in that menu chooses the command. The pointer goes from one
+    // to the other, as Qt may take a press where the menu opened for the end of the click that
+    // opened it.
+    QWidget* shown = WidgetOf(*window);
+    QMenuBar* bar = MenuBarOf(*window);
+    QAction* helpTitle = bar->actions()[1];
+    QTest::mouseClick(shown->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(shown, bar->actionGeometry(helpTitle).center()));
+    QMenu* help = helpTitle->menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(help->actions()[0]).center());
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                      help->actionGeometry(help->actions()[0]).center());
     ProcessKitEvents();
     EXPECT_EQ(log.calls, (Calls{"Message HLab"}));
 
