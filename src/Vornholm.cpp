@@ -9,8 +9,12 @@ namespace {
 
 class VornApp : public BApplication {
 public:
-    // Registers the program and creates its window, which belongs to the kit from then on.
-    VornApp() : BApplication("application/x-vnd.Dunforth-Kestrolan") { new VornWindow(); }
+    // Registers the program, names its desktop entry, whose icon its windows show, and creates
+    // its window, which belongs to the kit from then on.
+    VornApp() : BApplication("application/x-vnd.Dunforth-Kestrolan") {
+        SetDesktopEntry(KESTROLAN_DESKTOP_ENTRY);
+        new VornWindow();
+    }
     ~VornApp() override = default;
 };
 

@@ -2,9 +2,11 @@
 #include "WindowWidget.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <algorithm>
 #include <cctype>
 
@@ -61,6 +63,12 @@ int Span(float distance) {
     return static_cast<int>(distance) + 1;
 }
 
+// Where a stretch of `length` that starts at `place` starts once moved into the stretch of `span`
+// from `first`.
+int Within(int place, int length, int first, int span) {
+    return std::max(first, std::min(place, first + span - length));
+}
+
 }  // namespace
 
 WindowWidget::WindowWidget(BWindow* window, BRect frame, const char* title, uint32 flags)
@@ -110,6 +118,16 @@ void WindowWidget::AddView(BView* view) {
 
 void WindowWidget::MenuChanged(const BMenu* menu) {
     if (menuBarView_ != nullptr && MenuTreeHolds(*menuBarView_, menu)) RebuildMenus();
+}
+
+void WindowWidget::KeepOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    // The content area is placed, not the window manager's frame around it, as for a view.
+    setGeometry(Within(x(), width(), area.left(), area.width()),
+                Within(y(), height(), area.top(), area.height()), width(), height());
 }
 
 void WindowWidget::RequestDrawAll() {

@@ -32,6 +32,11 @@ public:
     void MenuChanged(const BMenu* menu);
     QMenuBar* MenuBar() const { return menuBar_; }
 
+    // For a window about to show: moves it, if need be, so that its content area lies within the
+    // available area of the screen it is placed on, by as little as it takes; its size never
+    // changes. A window larger than that area starts at the area's top-left corner.
+    void KeepOnScreen();
+
     // Queues a Draw of every view.
     void RequestDrawAll();
 

@@ -197,7 +197,8 @@ std::vector<std::string> CleanEnvironment() {
     return kept;
 }
 
-VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient lastClient)
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient lastClient,
+                               const std::string& screenSize)
     : logFile_(logFile) {
     const std::string server = FindProgram("Xvfb");
     if (server.empty()) throw std::runtime_error("Xvfb is not installed (scripts/install-deps)");
@@ -205,8 +206,8 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient 
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     // -displayfd: the server takes the first free display and writes its number once it
     // accepts connections, so that suites running side by side never collide.
-    std::vector<std::string> arguments{"-displayfd", "3",         "-screen", "0",
-                                       "640x600x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments{"-displayfd",       "3",         "-screen", "0",
+                                       screenSize + "x24", "-nolisten", "tcp"};
     if (lastClient == LastClient::kEndsIt) {
         // Audit level 2 logs each client's connection, with its process, and its disconnection.
         arguments.insert(arguments.end(), {"-terminate", "-audit", "2"});
@@ -335,6 +336,19 @@ QImage VirtualDisplay::Grab(int x, int y, int width, int height) const {
         for (int column = 0; column < width; column++) line[column] |= 0xFF000000;
     }
     return image;
+}
+
+std::string VirtualDisplay::Property(uint32_t window, const char* name) const {
+    // Up to 4 MB, more than any icon that a window carries.
+    constexpr uint32_t kMostWords = 1 << 20;
+    auto reply = Owned(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, window, Atom(connection_, name),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, kMostWords),
+                               nullptr));
+    if (!reply) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<size_t>(xcb_get_property_value_length(reply.get())));
 }
 
 void VirtualDisplay::SendDeleteWindow(uint32_t window) const {

@@ -122,11 +122,12 @@ enum class LastClient {
 // An Xvfb of its own on the first free display, and a connection to it.
 class VirtualDisplay {
 public:
-    // Starts the server; throws when it cannot be started or reached. A server that ends with
-    // its last client is not watched until Watch(), so that it has no client of this process's
-    // to keep it running.
+    // Starts the server with a screen of `screenSize` pixels ("WIDTHxHEIGHT"); throws when it
+    // cannot be started or reached. A server that ends with its last client is not watched until
+    // Watch(), so that it has no client of this process's to keep it running.
     explicit VirtualDisplay(const std::filesystem::path& logFile,
-                            LastClient lastClient = LastClient::kKeepsItRunning);
+                            LastClient lastClient = LastClient::kKeepsItRunning,
+                            const std::string& screenSize = "640x600");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -143,6 +144,9 @@ public:
     std::vector<TopLevel> TopLevels() const;
     // The screen's pixels in `area` (x, y, width, height), as Format_RGB32.
     QImage Grab(int x, int y, int width, int height) const;
+    // The value of the property `name` of `window` as the server holds it: bytes for 8-bit
+    // formats, native 32-bit values for 32-bit ones; empty when the window has no such property.
+    std::string Property(uint32_t window, const char* name) const;
     // What a window manager sends when the user clicks a window's close box.
     void SendDeleteWindow(uint32_t window) const;
 
