@@ -2,12 +2,11 @@
 // tests.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "Application.h"
+#include "KitTesting.h"
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    UseOffscreenPlatform();
     testing::InitGoogleTest(&argc, argv);
     BApplication application("application/x-vnd.Dunforth-Kestrolan-Tests");
     return RUN_ALL_TESTS();

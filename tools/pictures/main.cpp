@@ -1,6 +1,5 @@
 // kestrolan-pictures: draws the levels, the icon and the window with the game's own painters, and
 // charts a figure per level.
-#include <unistd.h>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "Application.h"
 #include "Chart.h"
 #include "Icon.h"
+#include "KitTesting.h"
 #include "Sheet.h"
 #include "VornView.h"
 #include "WindowPicture.h"
@@ -32,10 +32,36 @@ constexpr const char* kUsage =
 // The sizes that desktops look for in an icon theme, besides the scalable one.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
+// What stops the tool, said on stderr once its scratch folder is gone.
+struct Failure {
+    std::string message;
+};
+
 [[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "kestrolan-pictures: %s\n%s", message.c_str(), kUsage);
-    std::exit(2);
+    throw Failure{message};
 }
+
+// A fresh folder for the view's progress file, never the player's, removed with what is in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrolan-pictures-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder in " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 void Save(const QImage& image, const std::string& path) {
     if (!image.save(QString::fromStdString(path), "PNG")) Fail("cannot write " + path);
@@ -85,22 +111,16 @@ std::vector<double> ReadFigures(const std::string& path) {
     return figures;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+// Does what `args` ask, through a view of the game's own.
+void Draw(const std::vector<std::string>& args) {
     if (args.empty()) Fail("no command");
     // The game's view makes its own folder the working directory: paths are taken from here.
     const std::filesystem::path startFolder = std::filesystem::current_path();
     const auto fromStart = [&](const std::string& path) { return (startFolder / path).string(); };
 
     BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
-    // The view keeps its progress file in a folder of its own, never the player's.
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("kestrolan-pictures-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch);
-    application.SetExecutablePath((scratch / "kestrolan").c_str());
+    const ScratchFolder scratch;
+    application.SetExecutablePath((scratch.Path() / "kestrolan").c_str());
     VornView view(BRect(0, 20, 400, 440));
 
     if (args[0] == "sheet" && args.size() == 2) {
@@ -119,6 +139,19 @@ int main(int argc, char** argv) {
     } else {
         Fail("unknown command or wrong arguments");
     }
-    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // It draws offscreen, as a step of the build among others: it must say nothing of its own
+    // and leave nothing behind.
+    UseOffscreenPlatform();
+    try {
+        Draw(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "kestrolan-pictures: %s\n%s", failure.message.c_str(), kUsage);
+        return 2;
+    }
     return 0;
 }
