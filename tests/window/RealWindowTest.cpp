@@ -203,8 +203,8 @@ TEST_F(RealWindowTest, AboutOpensASecondWindowThatItsKeysClose) {
 }
 
 // What desktops know the window by on X: its icon, the pictures that the install puts in the icon
-// theme, at each size it carries; and its class, which the desktop entry names.
-TEST_F(RealWindowTest, TheWindowCarriesTheInstalledIconAndTheClassItsEntryNames) {
+// theme, at each size it carries; the desktop entry's name; and its class, which the entry names.
+TEST_F(RealWindowTest, TheWindowCarriesTheInstalledIconAndNamesItsDesktopEntry) {
     const uint32_t window = game->MainWindow().id;
     // Width, height, then that many pixels as ARGB, for one size after another.
     const std::string icon = game->Display().Property(window, "_NET_WM_ICON");
@@ -233,12 +233,16 @@ TEST_F(RealWindowTest, TheWindowCarriesTheInstalledIconAndTheClassItsEntryNames)
             << "no " << size << " x " << size << " icon, which title bars and switchers use";
     }
 
+    for (const char* property : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
+        EXPECT_EQ(game->Display().Property(window, property), KESTROLAN_DESKTOP_ENTRY) << property;
+    }
+
     // The class is the second of its two strings.
     const std::string names = game->Display().Property(window, "WM_CLASS");
     const size_t end = names.find('\0');
     ASSERT_NE(end, std::string::npos) << names;
     const std::string windowClass = names.substr(end + 1, names.find('\0', end + 1) - end - 1);
-    std::ifstream entry(KESTROLAN_SOURCE_DIR "/desktop/" KESTROLAN_DESKTOP_ENTRY ".desktop.in");
+    std::ifstream entry(KESTROLAN_DESKTOP_TEMPLATE);
     std::string named;
     for (std::string line; std::getline(entry, line);) {
         if (line.starts_with("StartupWMClass=")) named = line.substr(line.find('=') + 1);
