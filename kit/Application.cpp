@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QIcon>
 #include <climits>
 #include <csignal>
 
@@ -114,6 +117,18 @@ status_t BApplication::GetAppInfo(app_info* info) const {
 
 const char* BApplication::Signature() const {
     return core_->signature.c_str();
+}
+
+void BApplication::SetDesktopEntry(const char* id) {
+    const QString entry = QString::fromUtf8(id);
+    QGuiApplication::setDesktopFileName(entry);
+    QIcon icon;
+    const QDir theme(":/icons/hicolor");
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = theme.filePath(size + "/apps/" + entry + ".png");
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 void BApplication::SetExecutablePath(const char* path) {

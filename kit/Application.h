@@ -38,6 +38,13 @@ public:
     status_t GetAppInfo(app_info* info) const;
     const char* Signature() const;
 
+    // Names the desktop entry that describes the program: `id` is its file name without
+    // ".desktop", such as "org.example.Game". Desktops match the program's windows to that entry
+    // by it (Wayland's app_id), and every window shows the icon that the program carries as
+    // resources in an icon theme's layout, icons/hicolor/<S>x<S>/apps/<id>.png for each size S
+    // it has. Called before the first window is created.
+    void SetDesktopEntry(const char* id);
+
     // Test seam: the file that counts as the running program's executable, in place of the
     // real one, so that a test decides which folder is the program's. An empty path brings the
     // real one back.

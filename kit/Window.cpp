@@ -56,6 +56,8 @@ uint32 BWindow::Flags() const {
 
 void BWindow::Show() {
     if (!widget_->isHidden()) return;
+    widget_->KeepOnScreen();
+    widget_->NameDesktopEntry();
     widget_->show();
     widget_->activateWindow();
     widget_->RequestDrawAll();

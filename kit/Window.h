@@ -44,7 +44,9 @@ public:
     const char* Title() const;
     uint32 Flags() const;
 
-    // Shows the window; its views are drawn for the first time.
+    // Shows the window; its views are drawn for the first time. A frame that does not fit the
+    // screen's available area (the screen less its panels) is first moved until it does, by as
+    // little as it takes, and keeps its size.
     void Show();
     bool IsHidden() const;
 

@@ -18,8 +18,12 @@ constexpr ProgramCopy kThisCopy = ProgramCopy::kBuilt;
 
 class VornApp : public BApplication {
 public:
-    // Registers the program and creates its window, which belongs to the kit from then on.
-    VornApp() : BApplication("application/x-vnd.Dunforth-Kestrolan") { new VornWindow(kThisCopy); }
+    // Registers the program, names its desktop entry, whose icon its windows show, and creates
+    // its window, which belongs to the kit from then on.
+    VornApp() : BApplication("application/x-vnd.Dunforth-Kestrolan") {
+        SetDesktopEntry(KESTROLAN_DESKTOP_ENTRY);
+        new VornWindow(kThisCopy);
+    }
     ~VornApp() override = default;
 };
 

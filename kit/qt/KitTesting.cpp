@@ -1,7 +1,12 @@
 // What tests and tools reach of the kit's windowing (declared in testing/KitTesting.h).
 #include "testing/KitTesting.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "View.h"
 #include "qt/KitQueue.h"
@@ -29,4 +34,38 @@ void ProcessKitEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!KitQueue::Instance()->HasWork()) return;
     }
+}
+
+namespace {
+
+// A runtime folder made for this process. Processes forked from it, which exit with a copy of it,
+// leave it in place.
+class OwnRuntimeFolder {
+public:
+    OwnRuntimeFolder() : owner_(getpid()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kit-runtime-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        path_ = pattern;
+        setenv("XDG_RUNTIME_DIR", path_.c_str(), /*overwrite=*/1);
+    }
+    ~OwnRuntimeFolder() {
+        if (path_.empty() || getpid() != owner_) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    OwnRuntimeFolder(const OwnRuntimeFolder&) = delete;
+    OwnRuntimeFolder& operator=(const OwnRuntimeFolder&) = delete;
+
+private:
+    pid_t owner_;
+    std::string path_;
+};
+
+}  // namespace
+
+void UseOffscreenPlatform() {
+    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    // Lives until the process exits, however it exits.
+    static const OwnRuntimeFolder folder;
 }

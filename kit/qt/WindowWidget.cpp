@@ -1,12 +1,18 @@
 // The top-level widget behind a BWindow: its frame, its menu bar, its view widgets and the focus.
 #include "WindowWidget.h"
 
+#include <xcb/xcb.h>
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 #include "InterfaceDefs.h"
 #include "Menu.h"
@@ -61,6 +67,12 @@ int Span(float distance) {
     return static_cast<int>(distance) + 1;
 }
 
+// Where a stretch of `length` that starts at `place` starts once moved into the stretch of `span`
+// from `first`.
+int Within(int place, int length, int first, int span) {
+    return std::max(first, std::min(place, first + span - length));
+}
+
 }  // namespace
 
 WindowWidget::WindowWidget(BWindow* window, BRect frame, const char* title, uint32 flags)
@@ -110,6 +122,39 @@ void WindowWidget::AddView(BView* view) {
 
 void WindowWidget::MenuChanged(const BMenu* menu) {
     if (menuBarView_ != nullptr && MenuTreeHolds(*menuBarView_, menu)) RebuildMenus();
+}
+
+void WindowWidget::KeepOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    // The content area is placed, not the window manager's frame around it, as for a view.
+    setGeometry(Within(x(), width(), area.left(), area.width()),
+                Within(y(), height(), area.top(), area.height()), width(), height());
+}
+
+void WindowWidget::NameDesktopEntry() {
+    // Qt 6.8 sets these itself; Qt 6.4 leaves the entry to be found through the window's class.
+    const QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (entry.isEmpty() || x11 == nullptr) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t text = atom("UTF8_STRING");
+    for (const char* property : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
+                            atom(property), text, 8, static_cast<uint32_t>(entry.size()),
+                            entry.constData());
+    }
 }
 
 void WindowWidget::RequestDrawAll() {

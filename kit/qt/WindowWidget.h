@@ -32,6 +32,14 @@ public:
     void MenuChanged(const BMenu* menu);
     QMenuBar* MenuBar() const { return menuBar_; }
 
+    // For a window about to show: moves it, if need be, so that its content area lies within the
+    // available area of the screen it is placed on, by as little as it takes; its size never
+    // changes. A window larger than that area starts at the area's top-left corner.
+    void KeepOnScreen();
+    // For a window about to show on X: the application's desktop entry, if it has named one, in
+    // the properties that desktops match a window to its entry by, as on Wayland its app_id.
+    void NameDesktopEntry();
+
     // Queues a Draw of every view.
     void RequestDrawAll();
 

@@ -1,5 +1,5 @@
-// What tests and tools reach of the kit's windowing: the widgets behind windows and views, and a
-// way to let the kit deliver everything that is waiting.
+// What tests and tools reach of the kit's windowing: the widgets behind windows and views, a way
+// to let the kit deliver everything that is waiting, and a start without a display.
 #pragma once
 
 class BView;
@@ -17,3 +17,9 @@ QMenuBar* MenuBarOf(const BWindow& window);
 // Runs the Qt event loop until no posted message, key, scheduled Draw or closed window is
 // waiting for the kit; what waits for an open alert stays waiting.
 void ProcessKitEvents();
+
+// For a tool or a headless suite, before its BApplication: Qt's offscreen platform, unless the
+// environment chooses another, and a runtime folder of the process's own (XDG_RUNTIME_DIR). Qt
+// looks into one as it starts; without it, it warns on stderr and makes one in the shared
+// temporary folder. The folder is removed as the process that made it exits.
+void UseOffscreenPlatform();

@@ -1,11 +1,14 @@
 // Windows on screen: geometry, the menu bar and its commands, the keys that reach KeyDown, the
 // focus.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "ApplicationTestSupport.h"
 #include "Menu.h"
@@ -38,7 +41,7 @@ protected:
     // Shows the window as the active one, its queue delivered and the log emptied.
     void ShowActive(BWindow* window) {
         window->Show();
-        QApplication::setActiveWindow(WidgetOf(*window));
+        WidgetOf(*window)->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(*window)));
         ProcessKitEvents();
         log.calls.clear();
@@ -60,6 +63,46 @@ TEST_F(WindowTest, ContentAreaIsTheFrameWithItsEdges) {
     EXPECT_EQ(WidgetOf(*free)->geometry(), QRect(10, 20, 200, 100));
     EXPECT_NE(WidgetOf(*free)->minimumSize(), WidgetOf(*free)->maximumSize());
     EXPECT_TRUE(WidgetOf(*free)->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// A frame is kept where it fits the screen's available area, and otherwise shown moved onto it by
+// as little as it takes, at its own size; larger than the area, from its top-left corner.
+TEST_F(WindowTest, AFrameOffTheScreenIsShownMovedOntoItAtItsSize) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(200, 100), larger = area.size() + QSize(50, 30);
+    const struct {
+        const char* name;
+        QRect asked;
+        QPoint shown;
+    } cases[] = {
+        {"inside", QRect(area.topLeft() + QPoint(10, 20), size), area.topLeft() + QPoint(10, 20)},
+        {"touching the far corner", QRect(area.bottomRight() - QPoint(199, 99), size),
+         area.bottomRight() - QPoint(199, 99)},
+        {"past the bottom", QRect(QPoint(area.left() + 10, area.bottom() - 20), size),
+         QPoint(area.left() + 10, area.bottom() - 99)},
+        {"past the right", QRect(QPoint(area.right() - 20, area.top() + 10), size),
+         QPoint(area.right() - 199, area.top() + 10)},
+        {"before the top-left corner", QRect(area.topLeft() - QPoint(30, 40), size),
+         area.topLeft()},
+        {"larger than the area", QRect(area.topLeft() + QPoint(10, 10), larger), area.topLeft()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QRect& asked = row.asked;
+        auto* window = new LoggingWindow(
+            log, BRect(asked.left(), asked.top(), asked.right(), asked.bottom()), 0);
+        window->Show();
+        ProcessKitEvents();
+        const QWidget* shown = WidgetOf(*window);
+        // Qt's offscreen platform draws a frame of its own around a window, and keeps that on
+        // the screen too.
+        const QPoint frame = shown->geometry().topLeft() - shown->frameGeometry().topLeft();
+        const QPoint expected(std::max(row.shown.x(), area.left() + frame.x()),
+                              std::max(row.shown.y(), area.top() + frame.y()));
+        EXPECT_EQ(shown->geometry(), QRect(expected, asked.size()));
+        window->Quit();
+        ProcessKitEvents();
+    }
 }
 
 // A board that starts at 20 keeps its full 401 x 421 below the bar, whatever height the bar
@@ -119,11 +162,19 @@ TEST_F(WindowTest, MenuBarIsBuiltFromTheMenuTree) {
 TEST_F(WindowTest, MenuCommandReachesMessageReceivedByClickAndByShortcut) {
     LoggingWindow* window = GameLikeWindow();
     ShowActive(window);
-    QMenu* help = MenuBarOf(*window)->actions()[1]->menu();
-
-    help->popup(WidgetOf(*window)->mapToGlobal(QPoint(0, 0)));
+    // Clicked as a person clicks, through the windows as the platform delivers it: "Help" in the
+    // bar opens its menu, then "About" in that menu chooses the command. The pointer goes from one
+    // to the other, as Qt may take a press where the menu opened for the end of the click that
+    // opened it.
+    QWidget* shown = WidgetOf(*window);
+    QMenuBar* bar = MenuBarOf(*window);
+    QAction* helpTitle = bar->actions()[1];
+    QTest::mouseClick(shown->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(shown, bar->actionGeometry(helpTitle).center()));
+    QMenu* help = helpTitle->menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(help->actions()[0]).center());
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                      help->actionGeometry(help->actions()[0]).center());
     ProcessKitEvents();
     EXPECT_EQ(log.calls, (Calls{"Message HLab"}));
 

@@ -2,12 +2,11 @@
 // tests.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "Application.h"
+#include "KitTesting.h"
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    UseOffscreenPlatform();
     testing::InitGoogleTest(&argc, argv);
     // The build lists every suite's tests: that needs no application, whose platform would want
     // a runtime folder that a build need not have.

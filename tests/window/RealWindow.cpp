@@ -353,6 +353,19 @@ QImage VirtualDisplay::Grab(int x, int y, int width, int height) const {
     return image;
 }
 
+std::string VirtualDisplay::Property(uint32_t window, const char* name) const {
+    // Up to 4 MB, more than any icon that a window carries.
+    constexpr uint32_t kMostWords = 1 << 20;
+    auto reply = Owned(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, window, Atom(connection_, name),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, kMostWords),
+                               nullptr));
+    if (!reply) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+}
+
 void VirtualDisplay::SendDeleteWindow(uint32_t window) const {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;

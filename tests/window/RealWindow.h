@@ -148,6 +148,9 @@ public:
     std::vector<TopLevel> TopLevels() const;
     // The screen's pixels in `area` (x, y, width, height), as Format_RGB32.
     QImage Grab(int x, int y, int width, int height) const;
+    // The value of the property `name` of `window` as the server holds it: bytes for 8-bit
+    // formats, native 32-bit values for 32-bit ones; empty when the window has no such property.
+    std::string Property(uint32_t window, const char* name) const;
     // What a window manager sends when the user clicks a window's close box.
     void SendDeleteWindow(uint32_t window) const;
 

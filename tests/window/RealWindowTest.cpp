@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -200,6 +202,54 @@ TEST_F(RealWindowTest, AboutOpensASecondWindowThatItsKeysClose) {
     ExpectSameView("a move after About");
 }
 
+// What desktops know the window by on X: its icon, the pictures that the install puts in the icon
+// theme, at each size it carries; the desktop entry's name; and its class, which the entry names.
+TEST_F(RealWindowTest, TheWindowCarriesTheInstalledIconAndNamesItsDesktopEntry) {
+    const uint32_t window = game->MainWindow().id;
+    // Width, height, then that many pixels as ARGB, for one size after another.
+    const std::string icon = game->Display().Property(window, "_NET_WM_ICON");
+    std::vector<uint32_t> words(icon.size() / 4);
+    std::memcpy(words.data(), icon.data(), words.size() * 4);
+    std::vector<uint32_t> sizes;
+    for (size_t at = 0; at + 2 <= words.size();) {
+        const uint32_t width = words[at], height = words[at + 1];
+        at += 2;
+        ASSERT_LE(at + size_t{width} * height, words.size()) << "a truncated icon";
+        QImage shown(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+        for (uint32_t y = 0; y < height; y++, at += width) {
+            std::memcpy(shown.scanLine(static_cast<int>(y)), &words[at], width * 4);
+        }
+        const QString installed = QString(KESTROLAN_ICON_THEME "/%1x%2/apps/%3.png")
+                                      .arg(width)
+                                      .arg(height)
+                                      .arg(KESTROLAN_DESKTOP_ENTRY);
+        EXPECT_EQ(shown, QImage(installed).convertToFormat(QImage::Format_ARGB32))
+            << "the " << width << " x " << height << " icon differs from "
+            << installed.toStdString();
+        sizes.push_back(width);
+    }
+    for (const uint32_t size : {16u, 32u, 48u}) {
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), size), sizes.end())
+            << "no " << size << " x " << size << " icon, which title bars and switchers use";
+    }
+
+    for (const char* property : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
+        EXPECT_EQ(game->Display().Property(window, property), KESTROLAN_DESKTOP_ENTRY) << property;
+    }
+
+    // The class is the second of its two strings.
+    const std::string names = game->Display().Property(window, "WM_CLASS");
+    const size_t end = names.find('\0');
+    ASSERT_NE(end, std::string::npos) << names;
+    const std::string windowClass = names.substr(end + 1, names.find('\0', end + 1) - end - 1);
+    std::ifstream entry(KESTROLAN_DESKTOP_TEMPLATE);
+    std::string named;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.starts_with("StartupWMClass=")) named = line.substr(line.find('=') + 1);
+    }
+    EXPECT_EQ(named, windowClass);
+}
+
 // How the user ends the program, during a game and after a move.
 struct Ending {
     const char* name;
@@ -246,6 +296,42 @@ TEST(HeadlessPaintingTest, TheTitleScreenPaintsTheSameWhenPaintedAgain) {
     VornView second{BRect(0, 20, 400, 440)};
     second.Draw(second.Bounds());
     EXPECT_EQ(Compare(ViewImage(second), firstTitle).Describe(), "0 pixels differ");
+}
+
+// At scale 2 the window takes 802 device pixels across and 882 or more down: at its place,
+// 200 down, it would run past the bottom of a 1280 x 1024 screen, status line and all.
+TEST(RealProgramTest, AtScaleTwoTheWindowMovesUpOntoTheScreenAsFarAsItMustAndKeepsItsSize) {
+    TemporaryFolder root("kestrolan-scale");
+    constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+    VirtualDisplay display(
+        root.Path() / "xvfb.log", LastClient::kKeepsItRunning,
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24");
+    const std::filesystem::path program = root.Path() / "kestrolan";
+    std::filesystem::copy_file(KESTROLAN_PROGRAM, program);
+    const std::filesystem::path runtime = root.Path() / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::vector<std::string> environment = CleanEnvironment();
+    for (const std::string& variable :
+         {"DISPLAY=" + display.Name(), "XDG_RUNTIME_DIR=" + runtime.string(),
+          "XDG_DATA_HOME=" + root.Path().string(), std::string("QT_SCALE_FACTOR=2")}) {
+        environment.push_back(variable);
+    }
+    const std::filesystem::path output = root.Path() / "output.txt";
+    ChildProcess game(program.string(), {}, environment, root.Path(), output);
+
+    std::optional<TopLevel> shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const TopLevel& window : display.TopLevels()) {
+            if (window.name == "Kestrolan") shown = window;
+        }
+        return shown.has_value();
+    })) << "no window; the game said: "
+        << ReadWhole(output);
+    EXPECT_EQ(shown->x, 200) << "it fits across where it stands";
+    EXPECT_EQ(shown->y + shown->height, kScreenHeight) << "at y " << shown->y;
+    EXPECT_EQ(shown->width, 2 * kViewWidth);
+    EXPECT_GE(shown->height, 2 * (kViewHeight + 20));
 }
 
 TEST(RealProgramTest, WithoutADisplayItSaysSoInOneSentenceAndFails) {

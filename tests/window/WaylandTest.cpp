@@ -55,12 +55,16 @@ protected:
     WaylandWindowTest() : WaylandTest(GetParam()) {}
 };
 
-TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanAndShowsTheTitleScreen) {
+// The app_id is what a Wayland desktop matches the window to its entry, and its icon, by.
+TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanNamesItsDesktopEntryAndShowsTheTitleScreen) {
     Start(/*logRequests=*/true);
-    EXPECT_TRUE(WaitUntil([&] {
-        return ReadWhole(OutputFile()).find(".set_title(\"Kestrolan\")") != std::string::npos;
-    })) << "no window titled Kestrolan; the game said: "
-        << ReadWhole(OutputFile()).substr(0, 4000);
+    for (const char* request :
+         {".set_title(\"Kestrolan\")", ".set_app_id(\"org.kestrolan.Kestrolan\")"}) {
+        EXPECT_TRUE(WaitUntil([&] {
+            return ReadWhole(OutputFile()).find(request) != std::string::npos;
+        })) << "no request "
+            << request << "; the game said: " << ReadWhole(OutputFile()).substr(0, 4000);
+    }
 
     ProgramFolder folder;  // for the headless view, which keeps its progress apart
     VornView expected{BRect(0, 20, 400, 440)};

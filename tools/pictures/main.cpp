@@ -22,6 +22,7 @@
 #include "Chart.h"
 #include "Icon.h"
 #include "InputFile.h"
+#include "KitTesting.h"
 #include "OutputFile.h"
 #include "Sheet.h"
 #include "SolutionFile.h"
@@ -170,7 +171,9 @@ void Draw(const std::vector<std::string>& args, const std::filesystem::path& scr
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // It draws offscreen, as a step of the build among others: it must say nothing of its own
+    // and leave nothing behind.
+    UseOffscreenPlatform();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fprintf(stderr, "kestrolan-pictures: no command\n%s", kUsage);
