@@ -14,6 +14,7 @@
 #include "Window.h"
 #include "qt/DisplayCheck.h"
 #include "qt/KitQueue.h"
+#include "qt/StartConditions.h"
 
 BApplication* be_app = nullptr;
 
@@ -35,6 +36,9 @@ public:
         programName = slash == std::string::npos ? executable : executable.substr(slash + 1);
         if (programName.empty()) programName = "application";
         arguments[0] = programName.data();
+        // Checked before the application object is used at all: with too few descriptors even
+        // the checks that a sanitized build makes on each use of it cannot run.
+        RequireFreeDescriptors(programName.c_str());
     }
 
     std::string signature;

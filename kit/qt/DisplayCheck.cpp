@@ -240,7 +240,6 @@ void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QStr
 }  // namespace
 
 std::unique_ptr<QApplication> StartQtOnDisplay(const char* program, int& argc, char** argv) {
-    RequireFreeDescriptors(program);
     ChooseUtf8CharacterType();
     std::optional<std::vector<NamedDisplay>> displays = DisplaysToTry();
     std::optional<ProbeConnection> probe;
