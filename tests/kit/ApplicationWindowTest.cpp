@@ -38,7 +38,7 @@ protected:
     // Shows the window as the active one, its queue delivered and the log emptied.
     void ShowActive(BWindow* window) {
         window->Show();
-        QApplication::setActiveWindow(WidgetOf(*window));
+        WidgetOf(*window)->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(*window)));
         ProcessKitEvents();
         log.calls.clear();
