@@ -8,7 +8,8 @@
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
 # builds its Debian package, `make package-test` checks and plays the package, and
 # `make package-reproducible` builds it twice to compare the bytes. `make pictures` redraws the
-# README's picture of the window.
+# README's picture of the window. `make test-on RELEASE=trixie` (or sid, bookworm) runs `make test`
+# and `make package-test` from a clean clone in a throwaway root of that Debian release (as root).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,7 +29,7 @@ PREFIX ?= /usr/local
 PACKAGE_DIR ?= build-package
 
 .PHONY: deps build run test bench sanitize fuzz references levels-report levels-export levels-check clean
-.PHONY: install uninstall package-build package package-test package-reproducible pictures
+.PHONY: install uninstall package-build package package-test package-reproducible pictures test-on
 
 deps:
 	@bash scripts/install-deps
@@ -139,6 +140,12 @@ package-reproducible: deps
 # The README's picture: the game's own window at its title screen and in play.
 pictures: build
 	./$(BUILD_DIR)/kestrolan-pictures window $(CURDIR)/docs/window.png
+
+# The committed HEAD as a new user of RELEASE gets it: a root made from Debian's registry, whose
+# bare copy is cached, and which is removed with its mounts afterwards.
+test-on:
+	@test -n "$(RELEASE)" || { echo "usage: make test-on RELEASE=trixie (or sid, bookworm)"; exit 2; }
+	bash scripts/test-on $(RELEASE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(BUILD_DIR)-repro-1 $(BUILD_DIR)-repro-2
