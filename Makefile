@@ -8,7 +8,9 @@
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
 # builds its Debian package, `make package-test` checks and plays the package, and
 # `make package-reproducible` builds it from the checkout and from a source archive to compare
-# the bytes. `make pictures` redraws the README's picture of the window.
+# the bytes. `make pictures` redraws the README's picture of the window. `make test-on
+# RELEASE=trixie` (or sid, bookworm) runs `make test` and `make package-test` from a clean clone
+# in a throwaway root of that Debian release (as root).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,7 +30,7 @@ PREFIX ?= /usr/local
 PACKAGE_DIR ?= build-package
 
 .PHONY: deps build run test bench sanitize fuzz references levels-report levels-export levels-check clean
-.PHONY: install uninstall package package-test package-reproducible pictures
+.PHONY: install uninstall package package-test package-reproducible pictures test-on
 
 # What building and testing the game need, and playing it (scripts/install-deps lists them).
 deps:
@@ -111,14 +113,16 @@ uninstall:
 # tree, then the binary package from that (scripts/build-package), with the tests that need no
 # display run during the build unless DEB_BUILD_OPTIONS holds nocheck. Its dates are the last
 # commit's, so that the same commit gives the same bytes from a checkout or a source archive.
-DEB_BUILD_OPTIONS ?= parallel=$(JOBS)
+# Options given from outside (nocheck, say) keep the build parallel unless they say otherwise.
+override DEB_BUILD_OPTIONS := $(strip $(DEB_BUILD_OPTIONS) \
+	$(if $(findstring parallel=,$(DEB_BUILD_OPTIONS)),,parallel=$(JOBS)))
 package:
 	@DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" bash scripts/install-deps package
 	rm -rf $(PACKAGE_DIR)
 	DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" bash scripts/build-package $(PACKAGE_DIR)
 
-# Runs lintian on the package, and plays it unpacked as a player who may not write the
-# program's folder.
+# Runs lintian on the package, and plays it unpacked as a player who may write the program's
+# folder, as root may write /usr/games: its record must go to the player's data folder all the same.
 package-test: package
 	@bash scripts/install-deps package-test
 	bash tests/package/lintian-check $(PACKAGE_DIR)
@@ -133,6 +137,13 @@ package-reproducible:
 # The README's picture: the game's own window at its title screen and in play.
 pictures: build
 	./$(BUILD_DIR)/kestrolan-pictures window $(CURDIR)/docs/window.png
+
+# The committed HEAD as a new user of RELEASE gets it: a root made from Debian's registry, whose
+# bare copy is cached, and which is removed with its mounts afterwards.
+test-on:
+	@test -n "$(RELEASE)" || { echo "usage: make test-on RELEASE=trixie (or sid, bookworm)"; exit 2; }
+	@bash scripts/install-deps test-on
+	bash scripts/test-on $(RELEASE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(BUILD_DIR)-repro

@@ -18,6 +18,17 @@
 
 namespace {
 
+// Whether a run was stopped by an error or skipped, and so has no time to report. Google Benchmark
+// 1.8 replaced the flag `error_occurred` by `skipped`, which also covers a run skipped on purpose.
+template <typename Run>
+bool HasNoTime(const Run& run) {
+    if constexpr (requires { run.skipped; }) {
+        return run.skipped;
+    } else {
+        return run.error_occurred;
+    }
+}
+
 // Reports as the console does, and keeps each benchmark's median for the summary.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -29,7 +40,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name != "median" || run.error_occurred) continue;
+            if (run.aggregate_name != "median" || HasNoTime(run)) continue;
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             const auto moves = run.counters.find("moves");

@@ -2,6 +2,7 @@
 // boards; the fast modes' solutions replay; boards without a solution are found out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
