@@ -1,5 +1,7 @@
 // The table region and level texts: what the generator writes, the checker reads back.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "AsciiLevel.h"
 #include "FullDisk.h"
@@ -44,7 +46,8 @@ TEST(TableFileTest, RewritesOnlyTheRegionAndReadsItBack) {
 
 // Each refusal names the file, and writing the region leaves the file as it was.
 TEST(TableFileTest, RefusesWhatItCannotRead) {
-    const std::string level = LevelText(AsciiLevel({"#####", "#@$.#", "#####"}));
+    const std::vector<std::string> rows = {"#####", "#@$.#", "#####"};
+    const std::string level = LevelText(AsciiLevel(rows));
     const std::string goodEntry = "{\"" + level + "\", 1},\n";
     struct Case {
         const char* name;
@@ -92,7 +95,8 @@ TEST(TableFileTest, AFullDiskLeavesTheFileAsItWas) {
 }
 
 TEST(LevelTextTest, ParsesOnlyTheTableLayout) {
-    const std::string good = LevelText(AsciiLevel({"#####", "#@$.#", "#####"}));
+    const std::vector<std::string> rows = {"#####", "#@$.#", "#####"};
+    const std::string good = LevelText(AsciiLevel(rows));
     std::string error;
     const auto level = ParseLevelText(good, error);
     ASSERT_TRUE(level) << error;
