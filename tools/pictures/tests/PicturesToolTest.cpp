@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FullDisk.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -25,19 +26,9 @@ std::string ReadAll(const fs::path& file) {
 // A fresh folder for one run, with a temporary folder of its own for the tool's scratch.
 class RunFolder {
 public:
-    RunFolder() {
-        std::string pattern =
-            (fs::temp_directory_path() / "kestrolan-pictures-test-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
+    RunFolder() : folder_("kestrolan-pictures-test"), path_(folder_.Path()) {
         fs::create_directory(Temporary());
     }
-    ~RunFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     fs::path Temporary() const { return path_ / "tmp"; }
@@ -51,7 +42,7 @@ public:
         return names;
     }
     void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
+        folder_.Write(name, content);
     }
 
     struct Outcome {
@@ -76,7 +67,8 @@ public:
     }
 
 private:
-    fs::path path_;
+    const ScratchFolder folder_;
+    const fs::path path_;
 };
 
 TEST(PicturesToolTest, WhatItCannotUseGetsOneLineNamingIt) {

@@ -1,4 +1,4 @@
-// A fresh folder of the generator's tests' own, removed again afterwards.
+// A fresh folder of a tool test's own, removed again afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    explicit ScratchFolder(const std::string& prefix = "kestrolan-tool-test") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "kestrolan-generator-test-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         path_ = pattern;
     }
