@@ -1,4 +1,5 @@
-// The durable replace of a whole file: a new copy of its own beside it, flushed and renamed.
+// The durable replace of a whole file, a new copy of its own beside it flushed and renamed; the
+// bounded read of a regular file; and the lock that lets processes take turns at a file.
 #include "File.h"
 
 #include <dirent.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -136,6 +138,60 @@ file_error replace_file(const char* path, const void* bytes, size_t length) {
         close(folderFd);
     }
     return error;
+}
+
+file_read read_regular_file(const char* path, size_t most) {
+    file_read found;
+    const auto refuse = [&](const struct stat& info) {
+        if (S_ISREG(info.st_mode)) return false;
+        found.refused =
+            S_ISDIR(info.st_mode) ? file_read::refusal::folder : file_read::refusal::not_regular;
+        return true;
+    };
+    struct stat info {};
+    if (stat(path, &info) != 0) {
+        found.code = errno;
+        return found;
+    }
+    if (refuse(info)) return found;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        found.code = errno;
+        return found;
+    }
+    if (fstat(fd, &info) != 0) {
+        found.code = errno;
+    } else if (!refuse(info)) {
+        // One byte past the bound tells a file of exactly `most` bytes from a longer one.
+        const size_t wanted = most + 1;
+        found.bytes.resize(std::min<size_t>(wanted, 64 * 1024));
+        size_t have = 0;
+        for (;;) {
+            if (have == found.bytes.size()) {
+                if (have == wanted) break;
+                found.bytes.resize(std::min(wanted, 2 * have));
+            }
+            const ssize_t got = read(fd, found.bytes.data() + have, found.bytes.size() - have);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                found.code = errno;
+                break;
+            }
+            if (got == 0) break;
+            have += static_cast<size_t>(got);
+        }
+        found.bytes.resize(have);
+        if (have > most) {
+            found.more = true;
+            found.bytes.resize(most);
+        }
+    }
+    close(fd);
+    if (found.Failed()) {
+        found.bytes.clear();
+        found.more = false;
+    }
+    return found;
 }
 
 int make_folders(const char* folder, mode_t mode) {

@@ -1,5 +1,5 @@
-// Writing a whole file so that no reader ever finds it torn, and taking turns with other
-// processes that read, merge and write the same file.
+// Writing a whole file so that no reader ever finds it torn, reading one within a bound without
+// waiting on it, and taking turns with other processes that read, merge and write the same file.
 #pragma once
 
 #include <sys/types.h>
@@ -34,6 +34,32 @@ struct file_error {
 // - On failure the target is untouched and the new copy has been removed.
 // Needs no application object; safe to call from any thread.
 file_error replace_file(const char* path, const void* bytes, size_t length);
+
+// What read_regular_file found at a path.
+struct file_read {
+    enum class refusal {
+        none,         // the file was read, or `code` says why not
+        folder,       // a folder stands at the path
+        not_regular,  // a FIFO, a device or a socket stands at the path
+    };
+    refusal refused = refusal::none;
+    // The errno of the step that failed (ENOENT when nothing is there); 0 otherwise.
+    int code = 0;
+    // The file's first bytes, at most the bound; empty when anything failed.
+    std::string bytes;
+    // The file held more than the bound; of what lies beyond it, only one byte was read.
+    bool more = false;
+
+    bool Failed() const { return refused != refusal::none || code != 0; }
+};
+
+// Reads up to `most` bytes of the regular file at `path` (following a link at it) without ever
+// waiting: a folder, FIFO, device or socket is refused before it is opened, so that opening has
+// no effect of its own and no writer is waited for, and refused again if one has taken the
+// file's place by the time it is open. The bound holds on the bytes read rather than on the size
+// reported, which a file that grows meanwhile, or one of the kernel's own (reporting 0), does not
+// keep to. Safe to call from any thread.
+file_read read_regular_file(const char* path, size_t most);
 
 // Makes `folder` (an absolute path) and every folder missing above it, each with `mode` as the
 // umask leaves it. Returns 0 when the folder is there, or the errno of the failure (ENOTDIR

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Alert.h"
@@ -89,35 +90,26 @@ struct RecordOnDisk {
 // socket, a folder) is refused before it is opened, and counts as unreadable.
 RecordOnDisk ReadRecord(const std::string& file) {
     RecordOnDisk record;
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) {
-        const int error = errno;
+    file_read found = read_regular_file(file.c_str(), kMostRead);
+    switch (found.refused) {
+        case file_read::refusal::folder:
+            record.problem = std::strerror(EISDIR);
+            return record;
+        case file_read::refusal::not_regular:
+            record.problem = "it is not a regular file";
+            return record;
+        case file_read::refusal::none:
+            break;
+    }
+    if (found.code != 0) {
         // A link to nothing is not a missing record: what it points to may come back.
         struct stat link {};
-        record.missing = (error == ENOENT || error == ENOTDIR) && lstat(file.c_str(), &link) != 0;
-        if (!record.missing) record.problem = std::strerror(error);
+        record.missing =
+            (found.code == ENOENT || found.code == ENOTDIR) && lstat(file.c_str(), &link) != 0;
+        if (!record.missing) record.problem = std::strerror(found.code);
         return record;
     }
-    constexpr const char* kNotRegular = "it is not a regular file";
-    if (!S_ISREG(info.st_mode)) {
-        record.problem = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotRegular;
-        return record;
-    }
-    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        record.problem = std::strerror(errno);
-        return record;
-    }
-    // It may have been replaced by something else since it was looked at.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) record.problem = kNotRegular;
-    char chunk[512];
-    while (record.problem.empty() && record.content.size() < kMostRead) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno != EINTR) record.problem = std::strerror(errno);
-        if (got == 0) break;
-        if (got > 0) record.content.append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
+    record.content = std::move(found.bytes);
     return record;
 }
 

@@ -1,10 +1,11 @@
 // Replacing a whole file: its content, its permission bits, a link at its name, and failures
-// that name what refused.
+// that name what refused; reading one within a bound; and taking turns at one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -85,6 +86,67 @@ TEST(ReplaceFile, ALeftoverFolderNamedLikeTheOldNewCopyIsNoObstacle) {
     const file_error error = replace_file(folder.File("record").c_str(), "new", 3);
     EXPECT_FALSE(error.Failed()) << error.Reason();
     EXPECT_EQ(folder.Read("record"), "new");
+}
+
+TEST(ReadRegularFile, ReadsUpToTheBoundAndTellsWhetherMoreWasThere) {
+    ProgramFolder folder;
+    const std::string big(300000, 'x');
+    const struct {
+        size_t length;
+        size_t most;
+        bool more;
+    } cases[] = {
+        {0, 5, false},
+        {4, 5, false},
+        {5, 5, false},
+        {6, 5, true},
+        {5, 0, true},
+        {0, 0, false},
+        {big.size(), 200000, true},
+        {big.size(), big.size(), false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.length) + " bytes, bound " + std::to_string(row.most));
+        folder.Write("file", big.substr(0, row.length));
+        const file_read found = read_regular_file(folder.File("file").c_str(), row.most);
+        ASSERT_FALSE(found.Failed());
+        EXPECT_EQ(found.bytes, big.substr(0, std::min(row.length, row.most)));
+        EXPECT_EQ(found.more, row.more);
+    }
+}
+
+TEST(ReadRegularFile, RefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
+    ProgramFolder folder;
+    folder.Write("target", "kept");
+    fs::create_directory(folder.File("folder"));
+    // No writer ever opens it: opening it to read without O_NONBLOCK would wait for ever.
+    ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    fs::create_symlink(folder.File("target"), folder.File("link"));
+    fs::create_symlink(folder.File("nowhere"), folder.File("dangling"));
+    fs::create_symlink(folder.File("fifo"), folder.File("to-fifo"));
+    using refusal = file_read::refusal;
+    const struct {
+        const char* name;
+        refusal refused;
+        int code;
+    } cases[] = {
+        {"link", refusal::none, 0},
+        {"folder", refusal::folder, 0},
+        {"fifo", refusal::not_regular, 0},
+        {"to-fifo", refusal::not_regular, 0},
+        {"/dev/null", refusal::not_regular, 0},
+        {"missing", refusal::none, ENOENT},
+        {"dangling", refusal::none, ENOENT},
+        {"target/below", refusal::none, ENOTDIR},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const fs::path path = row.name[0] == '/' ? fs::path(row.name) : folder.File(row.name);
+        const file_read found = read_regular_file(path.c_str(), 64);
+        EXPECT_EQ(found.refused, row.refused);
+        EXPECT_EQ(found.code, row.code);
+        EXPECT_EQ(found.bytes, row.refused == refusal::none && row.code == 0 ? "kept" : "");
+    }
 }
 
 TEST(FolderLock, OneHolderAtATimeAndTheOthersWaitInVain) {
