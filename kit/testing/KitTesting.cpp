@@ -1,5 +1,5 @@
-// What tests and tools reach of the kit's windowing (declared in testing/KitTesting.h).
-#include "testing/KitTesting.h"
+// What tests and tools reach of the kit's windowing (declared in KitTesting.h).
+#include "KitTesting.h"
 
 #include <unistd.h>
 
