@@ -98,6 +98,8 @@ TEST(Tool, RefusesBadOptions) {
          "bad value \"0\" for --states, which takes a whole number above 0", false},
         {"--no-search --levels 1x",
          "bad value \"1x\" for --levels, which takes a level number or a range A-B", false},
+        {"--no-search --levels 1 --export ''",
+         "bad value \"\" for --export, which takes the path of a file", false},
     };
     const ProgramFolder folder;
     for (const Case& row : cases) {
@@ -195,6 +197,17 @@ TEST(Tool, AnInputItCannotUseGetsOneLineNamingIt) {
         EXPECT_EQ(outcome.said, "kestrolan-solver: " + row.said + "\n");
         EXPECT_EQ(folder.Read("kept.txt"), "uurr\n");
         EXPECT_FALSE(std::filesystem::exists(folder.File("export.txt")));
+    }
+}
+
+// A file name reaches the file system as the bytes it was given, UTF-8 or not.
+TEST(Tool, TakesAFileNameAsItsBytes) {
+    const ProgramFolder folder;
+    for (const std::string name : {"caf\xc3\xa9.txt", "latin-\xe9.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name).string();
+        EXPECT_EQ(RunTool(folder, "--no-search --levels 1 --export '" + path + "'").status, 0);
+        EXPECT_TRUE(std::filesystem::exists(path));
     }
 }
 

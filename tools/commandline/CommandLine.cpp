@@ -98,6 +98,13 @@ std::optional<std::string> CommandLine::Value(const char* name) const {
     return Bytes(parser_->qt.value(Characters(name)));
 }
 
+std::string CommandLine::Path(const char* name, const std::string& fallback) const {
+    const std::optional<std::string> path = Value(name);
+    if (!path) return fallback;
+    if (path->empty()) BadValue(name, *path, "the path of a file");
+    return *path;
+}
+
 const std::vector<std::string>& CommandLine::Arguments() const {
     return parser_->arguments;
 }

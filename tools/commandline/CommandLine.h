@@ -50,6 +50,9 @@ public:
     bool Has(const char* name) const;
     // The value given to --name; nothing when it was not given (the last one when given twice).
     std::optional<std::string> Value(const char* name) const;
+    // The path given to --name; `fallback` when it was not given. An empty one ends the program
+    // as BadValue does.
+    std::string Path(const char* name, const std::string& fallback = "") const;
     // The arguments that are not options, in order.
     const std::vector<std::string>& Arguments() const;
 

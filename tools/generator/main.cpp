@@ -45,9 +45,9 @@ Options ParseOptions(int argc, char** argv) {
     Options options;
     options.seed = line.Number<std::uint64_t>("seed", options.seed,
                                               "a whole number from 0 to 18446744073709551615");
-    options.table = line.Value("table").value_or(options.table);
-    options.solutions = line.Value("solutions").value_or(options.solutions);
-    options.figures = line.Value("figures").value_or("");
+    options.table = line.Path("table", options.table);
+    options.solutions = line.Path("solutions", options.solutions);
+    options.figures = line.Path("figures");
     options.check = line.Has("check");
     return options;
 }

@@ -97,7 +97,7 @@ Options ParseOptions(tools::CommandLine& line, int argc, char** argv) {
         options.first = *first;
         options.last = *last;
     }
-    options.from = line.Value("from").value_or("");
+    options.from = line.Path("from");
     if (const std::optional<std::string> mode = line.Value("mode")) {
         if (*mode != "fast" && *mode != "optimal") line.UsageError("unknown mode " + *mode);
         options.mode = *mode == "fast" ? SearchMode::Fast : SearchMode::Optimal;
@@ -107,9 +107,9 @@ Options ParseOptions(tools::CommandLine& line, int argc, char** argv) {
     options.budget.maxStates = line.Number<std::size_t>("states", options.budget.maxStates,
                                                         "a whole number above 0", AboveZero);
     options.search = !line.Has("no-search");
-    options.solutions = line.Value("solutions").value_or(options.solutions);
-    options.write = line.Value("write").value_or("");
-    options.exportPath = line.Value("export").value_or("");
+    options.solutions = line.Path("solutions", options.solutions);
+    options.write = line.Path("write");
+    options.exportPath = line.Path("export");
     return options;
 }
 
