@@ -101,7 +101,7 @@ std::string file_error::Reason() const {
     return reason;
 }
 
-file_error replace_file(const char* path, const void* bytes, size_t length) {
+file_error replace_file(const char* path, const void* bytes, size_t length, new_copy_made made) {
     file_error error;
     std::string target;
     if (!FollowLink(path, target)) {
@@ -118,6 +118,7 @@ file_error replace_file(const char* path, const void* bytes, size_t length) {
         error.path = Shown(FolderOf(target));
         return error;
     }
+    if (made != nullptr) made(copy.c_str());
     // The umask may have taken bits away from the mode given to open.
     if ((replacing && fchmod(fd, info.st_mode & 0777) != 0) ||
         !WriteAll(fd, static_cast<const char*>(bytes), length) || fsync(fd) != 0) {

@@ -32,8 +32,14 @@ struct file_error {
 // - A symbolic link at `path` stays as it is: the file it points to is replaced, in its folder.
 // - A file replaced keeps its permission bits; a new one gets 0664 less the process's umask.
 // - On failure the target is untouched and the new copy has been removed.
+// - `made`, when given, is called with the new copy's path as soon as the copy exists, on the
+//   calling thread and before any byte is written, so that a program interrupted meanwhile can
+//   remove the copy on its way out; by the time replace_file returns, the copy has been renamed
+//   over the target or removed.
 // Needs no application object; safe to call from any thread.
-file_error replace_file(const char* path, const void* bytes, size_t length);
+using new_copy_made = void (*)(const char* copy);
+file_error replace_file(const char* path, const void* bytes, size_t length,
+                        new_copy_made made = nullptr);
 
 // What read_regular_file found at a path.
 struct file_read {

@@ -1039,8 +1039,7 @@ void VornView::GetLevelData() {
     int endIndex = 0;
     for (int x = 0; x < kBoardSize; x++) {
         for (int y = 0; y < kBoardSize; y++) {
-            const char ch = levelText[kLevelRowStride * y + x];
-            const CellCode code = static_cast<CellCode>(ch - '0');
+            const CellCode code = LevelTextCell(levelText, x, y);
             board[CellIndex(x, y)] = code;
             savedBoard[CellIndex(x, y)] = code;
             if (code == CELL_PLAYER) {

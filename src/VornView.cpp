@@ -34,28 +34,6 @@ constexpr std::chrono::milliseconds kLockPatience{5000};
 // A record is under 200 bytes; what lies beyond this much is never read anyway.
 constexpr size_t kMostRead = 64 * 1024;
 
-// The step of a direction character; false for a character that is not a direction.
-bool StepOf(char direction, int& dx, int& dy) {
-    dx = 0;
-    dy = 0;
-    switch (direction) {
-        case 'u':
-            dy = -1;
-            return true;
-        case 'd':
-            dy = 1;
-            return true;
-        case 'l':
-            dx = -1;
-            return true;
-        case 'r':
-            dx = 1;
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The progress file as the user finds it, for messages: its full path, and where it points
 // when it is a symbolic link.
 std::string Described(const std::string& file) {

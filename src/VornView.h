@@ -7,24 +7,8 @@
 #include "View.h"
 #include "VornLevels.h"
 
-// One byte per board cell. A goal under a box or the player holds that box's or player's code;
-// only the goal list `ends` remembers that the cell is a goal.
-enum CellCode : uint8 {
-    CELL_BLANK = 0,  // floor, also every cell outside the walls
-    CELL_CHUNK = 1,  // wall
-    CELL_PLAYER = 2,
-    CELL_BOX = 3,
-    CELL_END = 4,  // a goal with nothing on it
-};
-
-constexpr int kCellCount = kBoardSize * kBoardSize;
 constexpr int kMaxEnds = 40;
 constexpr int kCellSize = 20;
-
-// A board stores its cells column by column: (x, y) is element x * 20 + y, for 0 <= x, y < 20.
-constexpr int CellIndex(int x, int y) {
-    return x * kBoardSize + y;
-}
 
 // Where the running program came from, which decides where it keeps the progress file: built or
 // unpacked into a folder of the player's (kept beside it while that folder can be written), or

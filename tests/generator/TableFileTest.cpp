@@ -1,5 +1,7 @@
 // The table region and level texts: what the generator writes, the checker reads back.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,48 @@ TEST(TableFileTest, RefusesWhatItCannotRead) {
     EXPECT_EQ(WriteRegion(unmarked, "table\n"), unmarked + " has no level table markers");
     EXPECT_EQ(WriteRegion("/dev/zero", "table\n"),
               "cannot read /dev/zero: it is not a regular file");
+}
+
+// The solutions stand for the table: when the table cannot be written, they are not either, and
+// the table's failure is the one told; when it is written, they follow, and a failure of theirs
+// is told.
+TEST(TableFileTest, WritesTheSolutionsOnlyOnceTheTableIsWritten) {
+    const ScratchFolder folder;
+    const std::vector<TableEntry> entries = {
+        {LevelText(AsciiLevel({"#####", "#@$.#", "#####"})), 1}};
+    const std::string table = "// BEGIN LEVEL TABLE\nold table\n// END LEVEL TABLE\n";
+    const std::string unmarked = folder.Write("unmarked.cpp", "no markers\n");
+    struct Case {
+        const char* name;
+        std::string tablePath, solutionsPath;
+        std::string error;
+        const char* solutionsAfter;  // nullptr: the solutions path holds a folder
+    };
+    const Case cases[] = {
+        {"both written", folder.Path() + "/table.cpp", folder.Path() + "/solutions.txt", "",
+         "rr\n"},
+        {"the table refused", unmarked, folder.Path() + "/solutions.txt",
+         unmarked + " has no level table markers", "old\n"},
+        {"the solutions refused", folder.Path() + "/table.cpp", folder.Path() + "/folder",
+         "cannot write " + folder.Path() + "/folder: Is a directory", nullptr},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        folder.Write("table.cpp", table);
+        folder.Write("solutions.txt", "old\n");
+        std::filesystem::create_directories(folder.Path() + "/folder");
+        EXPECT_EQ(WriteTableAndSolutions(row.tablePath, entries, row.solutionsPath, {"rr"}),
+                  row.error);
+        std::string error;
+        if (row.tablePath != unmarked) {
+            EXPECT_EQ(tools::ReadInputFile(row.tablePath, error),
+                      "// BEGIN LEVEL TABLE\n" + TableRegion(entries) + "// END LEVEL TABLE\n");
+        }
+        if (row.solutionsAfter != nullptr) {
+            EXPECT_EQ(tools::ReadInputFile(row.solutionsPath, error), row.solutionsAfter);
+        }
+        EXPECT_EQ(tools::ReadInputFile(unmarked, error), "no markers\n");
+    }
 }
 
 TEST(TableFileTest, AFullDiskLeavesTheFileAsItWas) {

@@ -1,6 +1,7 @@
 // Every shipped solution, replayed through the game's own moves, completes its level exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,13 +11,8 @@ namespace {
 
 // Whether the board holds the start of `number`, exactly as its text draws it.
 bool ShowsStartOf(const VornView& view, int number) {
-    const char* text = kLevelTable[number - 1].text;
-    for (int x = 0; x < kBoardSize; x++) {
-        for (int y = 0; y < kBoardSize; y++) {
-            if (view.board[CellIndex(x, y)] != text[kLevelRowStride * y + x] - '0') return false;
-        }
-    }
-    return true;
+    const LevelCells start = LevelTextCells(kLevelTable[number - 1].text);
+    return std::equal(start.begin(), start.end(), view.board);
 }
 
 // Plays `moves` on level `number` from its start; empty when the last move, and only the last,
@@ -32,7 +28,7 @@ std::string ReplayFailure(VornView& view, const AlertRecorder& alerts, int numbe
             return "completed before move " + std::to_string(i + 1) + " of " +
                    std::to_string(moves.size());
         }
-        if (std::string("udlr").find(moves[i]) == std::string::npos) return "not a move letter";
+        if (MoveIndexOf(moves[i]) < 0) return "not a move letter";
         view.DoMove(moves[i]);
     }
     if (view.levelsCompleted[number - 1] != number) return "not completed";

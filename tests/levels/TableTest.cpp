@@ -13,7 +13,9 @@ struct Area {
     int goals, columns, rows, left, top;
 };
 
-// Goal count and the smallest rectangle holding every cell but floor, for levels 1 to 44.
+// Goal count and the smallest rectangle holding every cell but floor, for levels 1 to 44. A copy
+// of the generator's outlines on purpose: an oracle of its own, so that a table drawn from
+// changed outlines fails here instead of agreeing with itself.
 constexpr Area kAreas[kLevelCount] = {
     {6, 19, 11, 0, 4},  {10, 14, 10, 3, 5}, {11, 17, 10, 1, 5}, {20, 19, 14, 0, 3},
     {12, 17, 13, 1, 4}, {10, 12, 11, 4, 4}, {11, 13, 12, 3, 4}, {18, 16, 16, 2, 2},
@@ -36,6 +38,8 @@ TEST_P(LevelTableTest, MapKeepsTheFormatAndItsInvariants) {
     const Area& area = kAreas[number - 1];
     ASSERT_EQ(std::strlen(entry.text), static_cast<size_t>(kLevelTextLength));
 
+    // The text is read here by its layout, apart from the game's reader on purpose, so that a
+    // fault in that reader cannot hide a fault in the table.
     int players = 0, boxes = 0, goals = 0;
     int start = -1;
     int left = kBoardSize, right = -1, top = kBoardSize, bottom = -1;

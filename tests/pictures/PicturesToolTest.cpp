@@ -49,14 +49,17 @@ public:
         int status = -1;   // the exit status; -1 when the tool did not exit
         std::string said;  // its own lines on standard error, without the platform's notes
     };
-    // Runs the tool in this folder, its temporary files in Temporary(); a run that goes on
-    // for a minute is stopped, and counts as not exiting.
-    Outcome Run(const std::string& arguments) const {
+    // Runs the tool in this folder, its temporary files in Temporary() unless `temporary` names
+    // another TMPDIR, its standard output where `output` says ("> FILE" or "| COMMAND"); a run
+    // that goes on for a minute is stopped, and counts as not exiting.
+    Outcome Run(const std::string& arguments, const std::string& temporary = "",
+                const std::string& output = "> /dev/null") const {
         const std::string said = File("said.txt");
-        const int status = std::system(("cd " + path_.string() +
-                                        " && TMPDIR=" + Temporary().string() + " timeout 60 " +
-                                        PICTURES_TOOL + " " + arguments + " > /dev/null 2> " + said)
-                                           .c_str());
+        const std::string tmpdir = temporary.empty() ? Temporary().string() : temporary;
+        const int status =
+            std::system(("cd " + path_.string() + " && TMPDIR='" + tmpdir + "' timeout 60 " +
+                         PICTURES_TOOL + " " + arguments + " 2> " + said + " " + output)
+                            .c_str());
         Outcome outcome;
         if (WIFEXITED(status) && WEXITSTATUS(status) != 124) outcome.status = WEXITSTATUS(status);
         std::istringstream lines(ReadAll(said));
@@ -112,6 +115,80 @@ TEST(PicturesToolTest, ChartsFiguresUpToTheLargestItCanScale) {
     EXPECT_EQ(outcome.said, "");
     EXPECT_EQ(ReadAll(folder.File("chart.png")).substr(0, 4), "\x89PNG");
     EXPECT_EQ(folder.ScratchLeft(), "");
+}
+
+// Mistakes of the command line get one line and the help, with status 2, before anything is
+// drawn or made.
+TEST(PicturesToolTest, ACommandLineItCannotFollowGetsOneLineAndTheHelp) {
+    const RunFolder folder;
+    struct Case {
+        const char* arguments;
+        const char* firstLine;  // after "kestrolan-pictures: "
+    };
+    const Case cases[] = {
+        {"", "no command"},
+        {"paint out.png", "unknown command paint"},
+        {"sheet", "wrong number of arguments for sheet"},
+        {"level 3x out.png", "no level 3x"},
+        {"level 45 out.png", "no level 45"},
+        {"level 3 out.png 2x", "the count of moves 2x is no whole number"},
+        {"--frobnicate sheet out.png", "unknown option --frobnicate"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.arguments);
+        const RunFolder::Outcome outcome = folder.Run(row.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.said.substr(0, outcome.said.find('\n') + 1),
+                  std::string("kestrolan-pictures: ") + row.firstLine + "\n");
+        EXPECT_FALSE(fs::exists(folder.File("out.png")));
+        EXPECT_EQ(folder.ScratchLeft(), "");
+    }
+    const RunFolder::Outcome help = folder.Run("--help", "", "> " + folder.File("help.txt"));
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"sheet", "level", "chart", "icons", "window"}) {
+        EXPECT_NE(ReadAll(folder.File("help.txt")).find(command), std::string::npos) << command;
+    }
+}
+
+// A TMPDIR that names no folder gets one line naming it, never an abort; a relative one is
+// taken from where the tool starts, and the game's view keeps its progress file there however
+// it moves the working directory.
+TEST(PicturesToolTest, KeepsToTheTemporaryFolderItIsGivenOrSaysWhyItCannot) {
+    const RunFolder folder;
+    folder.Write("a-file", "");
+    for (const std::string& tmpdir : {folder.File("none"), folder.File("a-file")}) {
+        SCOPED_TRACE(tmpdir);
+        const RunFolder::Outcome outcome = folder.Run("sheet out.png", tmpdir);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(
+            outcome.said.rfind("kestrolan-pictures: TMPDIR=" + tmpdir + " names no folder", 0), 0u)
+            << outcome.said;
+        EXPECT_EQ(outcome.said.find('\n'), outcome.said.size() - 1) << outcome.said;
+        EXPECT_FALSE(fs::exists(folder.File("out.png")));
+    }
+    // The window picture plays levels to completion, which saves the progress file.
+    const RunFolder::Outcome outcome = folder.Run("window out.png", "tmp");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.said, "");
+    EXPECT_EQ(ReadAll(folder.File("out.png")).substr(0, 4), "\x89PNG");
+    EXPECT_FALSE(fs::exists(folder.File("Level.data")));
+    EXPECT_EQ(folder.ScratchLeft(), "");
+}
+
+// A picture sent to standard output follows what the tool prints there, whether a pipe or a
+// file takes it.
+TEST(PicturesToolTest, WritesAPictureToStandardOutputInPlace) {
+    const RunFolder folder;
+    for (const std::string& output :
+         {"> " + folder.File("out.bin"), "| cat > " + folder.File("out.bin")}) {
+        SCOPED_TRACE(output);
+        const RunFolder::Outcome outcome = folder.Run("sheet /dev/stdout", "", output);
+        EXPECT_EQ(outcome.status, 0);
+        const std::string written = ReadAll(folder.File("out.bin"));
+        EXPECT_EQ(written.substr(0, 4), "\x89PNG");
+        EXPECT_NE(written.find("IEND"), std::string::npos);
+        EXPECT_EQ(written.substr(written.rfind("wrote")).rfind("wrote /dev/stdout (", 0), 0u);
+    }
 }
 
 TEST(PicturesToolTest, AFullDiskLeavesThePictureAsItWas) {

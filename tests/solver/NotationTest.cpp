@@ -109,6 +109,36 @@ TEST(Notation, PlacesMapsOnTheGridOrRefusesThemNamingTheLevel) {
     }
 }
 
+// A map row with a character that is no sign of the notation is refused, naming the line and
+// the character, wherever the row stands in the map: never read as a map one row shorter.
+TEST(Notation, RefusesAMapRowWithACharacterItDoesNotKnow) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* errorIs;
+    };
+    const Case cases[] = {
+        {"a letter inside", "Title\n#####\n#@$.#\n# x #\n#####\n",
+         "line 4: a map row holds 'x', which is no sign of the notation"},
+        {"a no-break space", "Title\n#####\n#@$.#\n#\xc2\xa0  #\n#####\n",
+         "line 4: a map row holds U+00A0, which is no sign of the notation"},
+        {"a byte of no character", "Title\n#####\n#@$.#\n#\xff  #\n#####\n",
+         "line 4: a map row holds the byte 0xff, which is no sign of the notation"},
+        {"a tab before the first row", "Title\n\t#####\n #@$.#\n #####\n",
+         "line 2: a map row holds U+0009, which is no sign of the notation"},
+        {"a row of letters between rows", "\nTitle\n#####\n#@$.#\nxx\n#####\n",
+         "line 5: a map row holds 'x', which is no sign of the notation"},
+        {"in the second level", "One\n#####\n#@$.#\n#####\n\nTwo\n#####\n#@$.#x\n#####\n",
+         "line 8: a map row holds 'x', which is no sign of the notation"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        EXPECT_FALSE(solver::ImportLevels(row.text, error));
+        EXPECT_EQ(error, row.errorIs);
+    }
+}
+
 std::string SourceFile(const std::string& name) {
     const char* source = std::getenv("KESTROLAN_SOURCE_DIR");
     return std::string(source ? source : ".") + "/" + name;

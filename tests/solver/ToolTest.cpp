@@ -23,12 +23,12 @@ struct Outcome {
 };
 
 // Runs the tool with `arguments` (paths of the test's folder need no quoting), its standard
-// output to `output`.
+// output sent where `output` says: "> FILE", or "| COMMAND".
 Outcome RunTool(const ProgramFolder& folder, const std::string& arguments,
-                const std::string& output = "/dev/null") {
+                const std::string& output = "> /dev/null") {
     const std::string said = folder.File("said.txt").string();
     const int status = std::system(
-        (std::string(SOLVER_TOOL) + " " + arguments + " > " + output + " 2> " + said).c_str());
+        (std::string(SOLVER_TOOL) + " " + arguments + " 2> " + said + " " + output).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(said)};
 }
 
@@ -70,13 +70,13 @@ TEST(Tool, WrittenSolutionsReplayAndSurviveExport) {
     EXPECT_EQ(solver::ReadSolutions(path("reread.txt"), error), written);
 }
 
-// A command line that cannot be followed gets the usage after its reason; a value that its
+// A command line that cannot be followed gets the help after its reason; a value that its
 // option cannot take gets one line naming both. The runs that would be accepted by mistake are
 // kept short, so that such a mistake fails the test rather than searching for long.
 TEST(Tool, RefusesBadOptions) {
     struct Case {
         const char* arguments;
-        const char* firstLine;
+        const char* firstLine;  // after "kestrolan-solver: ", or a part of it
         bool usage;
     };
     const Case cases[] = {
@@ -84,7 +84,10 @@ TEST(Tool, RefusesBadOptions) {
         {"--levels 3-2", "no such levels", true},
         {"--mode slow", "unknown mode slow", true},
         {"--frobnicate 1", "unknown option --frobnicate", true},
-        {"--levels 1 --time", "missing value after --time", true},
+        {"--no-search --levels 1 extra", "unexpected argument extra", true},
+        // The parser's own words: only the option they name is pinned.
+        {"--levels 1 --time", "--time", true},
+        {"--levels 1 --no-search=yes", "--no-search", true},
         {"--no-search --levels 1 --time -1",
          "bad value \"-1\" for --time, which takes a number of seconds above 0", false},
         {"--no-search --levels 1 --time nan",
@@ -95,15 +98,36 @@ TEST(Tool, RefusesBadOptions) {
          "bad value \"0\" for --states, which takes a whole number above 0", false},
         {"--no-search --levels 1x",
          "bad value \"1x\" for --levels, which takes a level number or a range A-B", false},
+        {"--no-search --levels 1 --export ''",
+         "bad value \"\" for --export, which takes the path of a file", false},
     };
     const ProgramFolder folder;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.arguments);
         const Outcome outcome = RunTool(folder, row.arguments);
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.said.substr(0, outcome.said.find('\n') + 1),
-                  std::string("kestrolan-solver: ") + row.firstLine + "\n");
-        EXPECT_EQ(outcome.said.find("usage:") != std::string::npos, row.usage) << outcome.said;
+        const std::string firstLine = outcome.said.substr(0, outcome.said.find('\n'));
+        EXPECT_EQ(firstLine.rfind("kestrolan-solver: ", 0), 0u) << firstLine;
+        EXPECT_NE(firstLine.find(row.firstLine), std::string::npos) << firstLine;
+        // The help lists every option; a refused value takes one line alone.
+        EXPECT_EQ(outcome.said.find("--export <PATH>") != std::string::npos, row.usage)
+            << outcome.said;
+        if (!row.usage) {
+            EXPECT_EQ(outcome.said, firstLine + "\n");
+        }
+    }
+}
+
+TEST(Tool, HelpListsEveryOption) {
+    const ProgramFolder folder;
+    const std::string help = folder.File("help.txt").string();
+    const Outcome outcome = RunTool(folder, "--help", "> " + help);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.said, "");
+    const std::string text = ReadWholeFile(help);
+    for (const char* option : {"--help", "--levels", "--from", "--mode", "--time", "--states",
+                               "--no-search", "--solutions", "--write", "--export"}) {
+        EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }
 
@@ -120,6 +144,8 @@ TEST(Tool, AnInputItCannotUseGetsOneLineNamingIt) {
     folder.Write("done.txt", "Done\n#####\n#@**#\n#####\n");
     folder.Write("nogoal.txt", "No goal\n#####\n#@$ #\n#####\n");
     folder.Write("more.txt", "Two boxes\n######\n#@$$.#\n######\n");
+    folder.Write("fewer.txt", "One box\n######\n#@$..#\n######\n");
+    folder.Write("letter.txt", "A letter\n#####\n#@$.#\n# x #\n#####\n");
     std::filesystem::create_directory(folder.File("folder"));
     // A sparse file just over the bound, which takes no room on the disk.
     const std::string large = folder.File("large.txt").string();
@@ -153,6 +179,11 @@ TEST(Tool, AnInputItCannotUseGetsOneLineNamingIt) {
         {"--from " + dir + "/more.txt",
          dir + "/more.txt: level \"Two boxes\" has 2 boxes and 1 goal, which leaves nothing to "
                "solve"},
+        {"--from " + dir + "/fewer.txt",
+         dir + "/fewer.txt: level \"One box\" has 1 box and 2 goals, which leaves nothing to "
+               "solve"},
+        {"--from " + dir + "/letter.txt",
+         dir + "/letter.txt: line 4: a map row holds 'x', which is no sign of the notation"},
         {"--solutions /dev/zero", "cannot read /dev/zero: it is not a regular file"},
         {"--solutions " + dir + "/folder", "cannot read " + dir + "/folder: it is a folder"},
         {"--solutions /no-such", "cannot read /no-such: No such file or directory"},
@@ -160,24 +191,59 @@ TEST(Tool, AnInputItCannotUseGetsOneLineNamingIt) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.arguments);
         folder.Write("kept.txt", "uurr\n");
-        const Outcome outcome =
-            RunTool(folder, row.arguments + " --no-search --write " + dir + "/kept.txt");
+        const Outcome outcome = RunTool(folder, row.arguments + " --no-search --write " + dir +
+                                                    "/kept.txt --export " + dir + "/export.txt");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.said, "kestrolan-solver: " + row.said + "\n");
         EXPECT_EQ(folder.Read("kept.txt"), "uurr\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("export.txt")));
     }
 }
 
-// The report is what the tool is run for: one that cannot be written is a failure.
+// A file name reaches the file system as the bytes it was given, UTF-8 or not.
+TEST(Tool, TakesAFileNameAsItsBytes) {
+    const ProgramFolder folder;
+    for (const std::string name : {"caf\xc3\xa9.txt", "latin-\xe9.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name).string();
+        EXPECT_EQ(RunTool(folder, "--no-search --levels 1 --export '" + path + "'").status, 0);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+}
+
+// The report is what the tool is run for, and the help what --help is: one that cannot be
+// written is a failure.
 TEST(Tool, AReportItCannotWriteEndsTheRunWithOneLine) {
     const ProgramFolder folder;
-    for (const char* arguments : {"--no-search --levels 1", "--help"}) {
+    for (const auto& [arguments, what] :
+         {std::pair{"--no-search --levels 1", "the report"}, std::pair{"--help", "the help"}}) {
         SCOPED_TRACE(arguments);
-        const Outcome outcome = RunTool(folder, arguments, "/dev/full");
+        const Outcome outcome = RunTool(folder, arguments, "> /dev/full");
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.said,
-                  "kestrolan-solver: cannot write the report to standard output: No space left "
-                  "on device\n");
+        EXPECT_EQ(outcome.said, std::string("kestrolan-solver: cannot write ") + what +
+                                    " to standard output: No space left on device\n");
+    }
+}
+
+// An export to standard output follows the report there, in order, whether it goes to a pipe
+// or to a file, and the file is never replaced behind the report's back.
+TEST(Tool, ExportsToStandardOutputAfterTheReport) {
+    const ProgramFolder folder;
+    const std::string dir = folder.Path().string();
+    ASSERT_EQ(RunTool(folder, "--no-search --levels 1 --export " + dir + "/export.txt",
+                      "> " + dir + "/report.txt")
+                  .status,
+              0);
+    std::string report = folder.Read("report.txt");
+    report.erase(report.rfind("exported"));
+    const std::string expected =
+        report + folder.Read("export.txt") + "exported 44 levels to /dev/stdout\n";
+    for (const std::string& output : {"| cat > " + dir + "/out.txt", "> " + dir + "/out.txt"}) {
+        SCOPED_TRACE(output);
+        const Outcome outcome =
+            RunTool(folder, "--no-search --levels 1 --export /dev/stdout", output);
+        EXPECT_EQ(outcome.status, 0) << outcome.said;
+        EXPECT_EQ(folder.Read("out.txt"), expected);
     }
 }
 

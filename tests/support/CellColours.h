@@ -4,6 +4,9 @@
 
 #include "Geometry.h"
 
+// A copy of the painters' colours on purpose: the tests' own oracle, so that a colour changed in
+// the painters fails the tests instead of moving them along with it.
+
 inline constexpr rgb_color kFloorWhite{255, 255, 255, 255};
 inline constexpr rgb_color kGoalGrey{230, 230, 230, 255};
 // A wall: its outer ring, then black within.

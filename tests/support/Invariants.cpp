@@ -13,7 +13,7 @@ namespace {
 
 // A level as its text in the table draws it, read independently of the game's loader.
 struct LevelFacts {
-    std::array<CellCode, kCellCount> start{};
+    LevelCells start{};
     std::array<bool, kCellCount> goal{};
     // The cells that the player could reach through anything but walls as the level was loaded.
     std::array<bool, kCellCount> region{};
@@ -22,19 +22,16 @@ struct LevelFacts {
 
 LevelFacts ReadLevel(const char* text) {
     LevelFacts facts;
+    facts.start = LevelTextCells(text);
     std::vector<int> toVisit;
-    for (int x = 0; x < kBoardSize; x++) {
-        for (int y = 0; y < kBoardSize; y++) {
-            const CellCode code = static_cast<CellCode>(text[kLevelRowStride * y + x] - '0');
-            facts.start[CellIndex(x, y)] = code;
-            if (code == CELL_END) {
-                facts.goal[CellIndex(x, y)] = true;
-                facts.goalCount++;
-            }
-            if (code == CELL_PLAYER) {
-                facts.region[CellIndex(x, y)] = true;
-                toVisit.push_back(CellIndex(x, y));
-            }
+    for (int index = 0; index < kCellCount; index++) {
+        if (facts.start[index] == CELL_END) {
+            facts.goal[index] = true;
+            facts.goalCount++;
+        }
+        if (facts.start[index] == CELL_PLAYER) {
+            facts.region[index] = true;
+            toVisit.push_back(index);
         }
     }
     while (!toVisit.empty()) {

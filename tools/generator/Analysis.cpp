@@ -79,7 +79,7 @@ double UnusedFloor(const Level& level, std::string_view moves) {
     Cell player = level.player;
     used.set(player);
     for (const char letter : moves) {
-        player = Neighbour(player, DirectionOf(letter));
+        player = Neighbour(player, MoveIndexOf(letter));
         used.set(player);
     }
     return static_cast<double>((region & ~used).count()) / static_cast<double>(region.count());

@@ -3,13 +3,6 @@
 
 namespace gen {
 
-int DirectionOf(char letter) {
-    for (int d = 0; d < 4; d++) {
-        if (kLetter[d] == letter) return d;
-    }
-    return -1;
-}
-
 bool OnBoard(Cell c, int dx, int dy) {
     const int x = XOf(c) + dx;
     const int y = YOf(c) + dy;
@@ -17,9 +10,7 @@ bool OnBoard(Cell c, int dx, int dy) {
 }
 
 Cell Neighbour(Cell c, int direction) {
-    static constexpr int kDx[4] = {0, 0, -1, 1};
-    static constexpr int kDy[4] = {-1, 1, 0, 0};
-    if (!OnBoard(c, kDx[direction], kDy[direction])) return -1;
+    if (!OnBoard(c, kMoveSteps[direction].dx, kMoveSteps[direction].dy)) return -1;
     return c + kStep[direction];
 }
 

@@ -28,15 +28,17 @@ inline int YOf(Cell c) {
     return c / kWidth;
 }
 
-// Directions in the order of their move letters; d ^ 1 is the opposite of d.
+// Directions in the order of the game's move letters (kMoveSteps); d ^ 1 is the opposite of d.
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3;
-constexpr std::array<int, 4> kStep = {-kWidth, kWidth, -1, 1};
-constexpr std::array<char, 4> kLetter = {'u', 'd', 'l', 'r'};
+constexpr int StepOnGrid(int direction) {
+    return kMoveSteps[direction].dy * kWidth + kMoveSteps[direction].dx;
+}
+constexpr std::array<int, 4> kStep = {StepOnGrid(0), StepOnGrid(1), StepOnGrid(2), StepOnGrid(3)};
+constexpr std::array<char, 4> kLetter = {kMoveSteps[0].letter, kMoveSteps[1].letter,
+                                         kMoveSteps[2].letter, kMoveSteps[3].letter};
 inline int Opposite(int direction) {
     return direction ^ 1;
 }
-// -1 for a character that is not a move letter.
-int DirectionOf(char letter);
 
 // Whether (x + dx, y + dy) of cell c is on the board.
 bool OnBoard(Cell c, int dx, int dy);

@@ -195,7 +195,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
     result.start.box = box;
     result.start.player = player;
     for (auto it = reverseMoves.rbegin(); it != reverseMoves.rend(); ++it) {
-        result.solution.push_back(kLetter[Opposite(DirectionOf(*it))]);
+        result.solution.push_back(kLetter[Opposite(MoveIndexOf(*it))]);
     }
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include "InputFile.h"
 #include "OutputFile.h"
+#include "SolutionFile.h"
 #include "VornLevels.h"
 
 namespace gen {
@@ -72,6 +73,15 @@ std::string WriteRegion(const std::string& path, const std::string& region) {
     if (!bounds) return path + " has no level table markers";
     return tools::WriteOutputFile(
         path, text->substr(0, bounds->first) + region + text->substr(bounds->second));
+}
+
+std::string WriteTableAndSolutions(const std::string& tablePath,
+                                   const std::vector<TableEntry>& entries,
+                                   const std::string& solutionsPath,
+                                   const std::vector<std::string>& solutions) {
+    const std::string error = WriteRegion(tablePath, TableRegion(entries));
+    if (!error.empty()) return error;
+    return solver::WriteSolutions(solutionsPath, solutions);
 }
 
 std::optional<std::vector<TableEntry>> ReadTable(const std::string& path, std::string& error) {

@@ -25,6 +25,14 @@ std::optional<std::string> ExtractRegion(const std::string& fileText);
 // Returns an empty string, or what went wrong.
 std::string WriteRegion(const std::string& path, const std::string& region);
 
+// Writes the table's region into the file at `tablePath`, then, once that is written, the
+// solutions into the file at `solutionsPath`: the solutions file stands for the table, and must
+// never be replaced when the table is not. Returns an empty string, or what went wrong first.
+std::string WriteTableAndSolutions(const std::string& tablePath,
+                                   const std::vector<TableEntry>& entries,
+                                   const std::string& solutionsPath,
+                                   const std::vector<std::string>& solutions);
+
 // The entries of the table in the region of the file at `path`, read from its string literals
 // and goal counts; nothing, with the reason in `error`, when the file cannot be read, has no
 // region, or gives a goal count beyond what a level can hold.

@@ -1,6 +1,7 @@
 // The level generator's command line: writes the built-in table and its solutions, or checks them.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,22 +9,13 @@
 #include <vector>
 
 #include "Analysis.h"
+#include "CommandLine.h"
 #include "Generator.h"
 #include "OutputFile.h"
 #include "SolutionFile.h"
 #include "TableFile.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: kestrolan-generator [--seed N] [--table FILE] [--solutions FILE] [--check]\n"
-    "                           [--figures FILE]\n"
-    "  Draws the 44 built-in levels from the seed (default 1, the committed table's), writes\n"
-    "  them into the level table region of the --table file (default src/VornLevels.cpp of the\n"
-    "  source tree) and their best known solutions into the --solutions file (default\n"
-    "  levels/solutions.txt).\n"
-    "  --check reads both files instead and checks every level and solution.\n"
-    "  --figures writes each level's difficulty to FILE, one line 'N value' per level.\n";
 
 struct Options {
     std::uint64_t seed = gen::kTableSeed;
@@ -33,25 +25,31 @@ struct Options {
     bool check = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; i++) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--check") {
-            options.check = true;
-        } else if (arg == "--seed" && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (arg == "--table" && hasValue) {
-            options.table = argv[++i];
-        } else if (arg == "--solutions" && hasValue) {
-            options.solutions = argv[++i];
-        } else if (arg == "--figures" && hasValue) {
-            options.figures = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return true;
+Options ParseOptions(int argc, char** argv) {
+    tools::CommandLine line(
+        "kestrolan-generator",
+        "Draws the 44 built-in levels from the seed and writes them into the level table region\n"
+        "of the table file and their best known solutions into the solutions file; or, with\n"
+        "--check, reads both files and checks every level and solution.");
+    line.Option("seed", "N", "The seed to draw from (default: 1, the committed table's).");
+    line.Option("table", "FILE",
+                "The file with the level table (default: src/VornLevels.cpp "
+                "of the source tree).");
+    line.Option("solutions", "FILE",
+                "The solutions file (default: levels/solutions.txt of the source tree).");
+    line.Flag("check", "Check the two files instead of writing them.");
+    line.Option("figures", "FILE",
+                "Write each level's difficulty to FILE, one line 'N value' per level.");
+    line.Parse(argc, argv);
+
+    Options options;
+    options.seed = line.Number<std::uint64_t>("seed", options.seed,
+                                              "a whole number from 0 to 18446744073709551615");
+    options.table = line.Path("table", options.table);
+    options.solutions = line.Path("solutions", options.solutions);
+    options.figures = line.Path("figures");
+    options.check = line.Has("check");
+    return options;
 }
 
 using gen::kGentleLevels;
@@ -189,8 +187,8 @@ int Generate(const Options& options) {
         entries.push_back({gen::LevelText(levels[i].start), gen::kLevelOutlines[i].goals});
         solutions.push_back(levels[i].figures.solution);
     }
-    std::string error = gen::WriteRegion(options.table, gen::TableRegion(entries));
-    if (error.empty()) error = solver::WriteSolutions(options.solutions, solutions);
+    const std::string error =
+        gen::WriteTableAndSolutions(options.table, entries, options.solutions, solutions);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -264,11 +262,7 @@ int Check(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    const Options options = ParseOptions(argc, argv);
     try {
         return options.check ? Check(options) : Generate(options);
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 // kestrolan-pictures: draws the levels, the icon and the window with the game's own painters, and
 // charts a figure per level.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 #include "Application.h"
 #include "Chart.h"
+#include "CommandLine.h"
 #include "Icon.h"
 #include "InputFile.h"
 #include "KitTesting.h"
@@ -31,33 +34,38 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kestrolan-pictures COMMAND\n"
-    "  sheet OUT.png                  all 44 start positions\n"
-    "  level N OUT.png [MOVES]        level N after the first MOVES moves of its shipped\n"
-    "                                 solution (default 0: the start)\n"
-    "  chart FIGURES OUT.png TITLE    a bar chart of FIGURES: one line per level, 'N value'\n"
-    "  icons FOLDER NAME              the program's icon as FOLDER/scalable/apps/NAME.svg and\n"
-    "                                 FOLDER/SxS/apps/NAME.png for each size S of kIconSizes\n"
-    "  window OUT.png                 the game's window at its title screen and in play\n";
+constexpr const char* kSummary =
+    "Draws with the game's own painters, for the command given:\n"
+    "  sheet OUT.png                all 44 start positions\n"
+    "  level N OUT.png [MOVES]      level N after the first MOVES moves of its shipped solution\n"
+    "                               (default 0: the start)\n"
+    "  chart FIGURES OUT.png TITLE  a bar chart of FIGURES: one line per level, 'N value'\n"
+    "  icons FOLDER NAME            the program's icon as FOLDER/scalable/apps/NAME.svg and\n"
+    "                               FOLDER/SxS/apps/NAME.png for each size S the desktops use\n"
+    "  window OUT.png               the game's window at its title screen and in play\n"
+    "A device, a pipe or /dev/stdout given as OUT.png is written as it is. The game's progress\n"
+    "file goes to a folder of the tool's own in TMPDIR (or /tmp), removed afterwards.";
+
+// Each command with the fewest and the most arguments it takes after its name.
+struct Command {
+    const char* name;
+    size_t fewest, most;
+};
+constexpr Command kCommands[] = {
+    {"sheet", 1, 1}, {"level", 2, 3}, {"chart", 3, 3}, {"icons", 2, 2}, {"window", 1, 1},
+};
 
 // The sizes that desktops look for in an icon theme, besides the scalable one.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
-// What ends a run early: main says it, removes the scratch folder, and exits with `status`.
+// A file that cannot be read or written, which ends a run early: main says it in one line,
+// removes the scratch folder, and exits with status 1.
 struct Failure {
     std::string message;
-    int status;
 };
 
-// A command line that cannot be followed: the usage follows the reason.
-[[noreturn]] void UsageError(const std::string& message) {
-    throw Failure{message + "\n" + kUsage, 2};
-}
-
-// A file that cannot be read or written: one line says which and why.
 [[noreturn]] void Fail(const std::string& message) {
-    throw Failure{message + "\n", 1};
+    throw Failure{message};
 }
 
 void Write(const std::string& path, std::string_view content) {
@@ -107,12 +115,6 @@ void WriteIcons(VornView& view, const std::filesystem::path& folder, const std::
     }
 }
 
-int LevelNumber(const std::string& text) {
-    const int number = std::atoi(text.c_str());
-    if (number < 1 || number > kLevelCount) UsageError("no level " + text);
-    return number;
-}
-
 // Each line "N value", N counting up from 1; a value the chart cannot scale is refused.
 std::vector<double> ReadFigures(const std::string& path) {
     std::string error;
@@ -141,7 +143,30 @@ std::vector<double> ReadFigures(const std::string& path) {
     return figures;
 }
 
-// Draws what the command line asks for; the game's view keeps its progress file in `scratch`.
+// Checks the command and its arguments, so that drawing meets no mistake of the command line:
+// one ends the run with one line and the help.
+void CheckCommand(const tools::CommandLine& line) {
+    const std::vector<std::string>& args = line.Arguments();
+    if (args.empty()) line.UsageError("no command");
+    const Command* command = nullptr;
+    for (const Command& known : kCommands) {
+        if (args[0] == known.name) command = &known;
+    }
+    if (command == nullptr) line.UsageError("unknown command " + args[0]);
+    if (args.size() - 1 < command->fewest || args.size() - 1 > command->most) {
+        line.UsageError("wrong number of arguments for " + args[0]);
+    }
+    if (args[0] == "level") {
+        const std::optional<int> number = tools::NumberOf<int>(args[1]);
+        if (!number || *number < 1 || *number > kLevelCount) line.UsageError("no level " + args[1]);
+        if (args.size() == 4 && !tools::NumberOf<std::size_t>(args[3])) {
+            line.UsageError("the count of moves " + args[3] + " is no whole number");
+        }
+    }
+}
+
+// Draws what the checked command line asks for; the game's view keeps its progress file in
+// `scratch`.
 void Draw(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     // The game's view makes its own folder the working directory: paths are taken from here.
     const std::filesystem::path startFolder = std::filesystem::current_path();
@@ -150,51 +175,73 @@ void Draw(const std::vector<std::string>& args, const std::filesystem::path& scr
     be_app->SetExecutablePath((scratch / "kestrolan").c_str());
     VornView view(BRect(0, 20, 400, 440));
 
-    if (args[0] == "sheet" && args.size() == 2) {
+    if (args[0] == "sheet") {
         Save(LevelSheet(view, 6), fromStart(args[1]));
-    } else if (args[0] == "level" && (args.size() == 3 || args.size() == 4)) {
-        const int number = LevelNumber(args[1]);
-        std::string moves = ShippedSolutions()[number - 1];
-        moves = moves.substr(0, args.size() == 4 ? std::strtoul(args[3].c_str(), nullptr, 10) : 0);
+    } else if (args[0] == "level") {
+        const int number = *tools::NumberOf<int>(args[1]);
+        const std::size_t count = args.size() == 4 ? *tools::NumberOf<std::size_t>(args[3]) : 0;
+        const std::string moves = ShippedSolutions()[number - 1].substr(0, count);
         Save(LevelPicture(view, number, moves), fromStart(args[2]));
-    } else if (args[0] == "chart" && args.size() == 4) {
+    } else if (args[0] == "chart") {
         Save(FigureChart(ReadFigures(fromStart(args[1])), args[3]), fromStart(args[2]));
-    } else if (args[0] == "icons" && args.size() == 3) {
+    } else if (args[0] == "icons") {
         WriteIcons(view, fromStart(args[1]), args[2]);
-    } else if (args[0] == "window" && args.size() == 2) {
-        Save(WindowsInPlay(ShippedSolutions()), fromStart(args[1]));
     } else {
-        UsageError("unknown command or wrong arguments");
+        Save(WindowsInPlay(ShippedSolutions()), fromStart(args[1]));
     }
+}
+
+// The folder that holds the run's scratch folder and the kit's runtime folder: TMPDIR, made
+// absolute so that the run keeps to it wherever the game's view takes the working directory, or
+// /tmp when TMPDIR is unset. Nothing, with one line said, when TMPDIR names no folder.
+std::optional<std::filesystem::path> TemporaryFolder() {
+    const char* named = std::getenv("TMPDIR");
+    if (named == nullptr || *named == '\0') return std::filesystem::path("/tmp");
+    struct stat info {};
+    const int cause = stat(named, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(named, error);
+    if (cause != 0 || error) {
+        std::fprintf(stderr,
+                     "kestrolan-pictures: TMPDIR=%s names no folder it can use (%s): set it to a "
+                     "folder that can be written, or unset it\n",
+                     named, std::strerror(cause != 0 ? cause : error.value()));
+        return std::nullopt;
+    }
+    // What the kit and Qt make for the run follows TMPDIR too.
+    setenv("TMPDIR", folder.c_str(), 1);
+    return folder;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    tools::CommandLine line("kestrolan-pictures", kSummary);
+    line.Positional("COMMAND", "COMMAND [ARGUMENTS...]", "One of the commands above.");
+    line.Parse(argc, argv);
+    CheckCommand(line);
+    const std::optional<std::filesystem::path> temporary = TemporaryFolder();
+    if (!temporary) return 1;
+    // The view keeps its progress file in a folder of its own, never the player's, made fresh
+    // for each run and removed however the run ends.
+    std::string scratch = (*temporary / "kestrolan-pictures-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::fprintf(stderr, "kestrolan-pictures: cannot make a scratch folder in %s: %s\n",
+                     temporary->c_str(), std::strerror(errno));
+        return 1;
+    }
     // It draws offscreen, as a step of the build among others: it must say nothing of its own
     // and leave nothing behind.
     UseOffscreenPlatform();
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::fprintf(stderr, "kestrolan-pictures: no command\n%s", kUsage);
-        return 2;
-    }
-    BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
-    // The view keeps its progress file in a folder of its own, never the player's, made fresh
-    // for each run and removed however the run ends.
-    std::string scratch =
-        (std::filesystem::temp_directory_path() / "kestrolan-pictures-XXXXXX").string();
-    if (mkdtemp(scratch.data()) == nullptr) {
-        std::fprintf(stderr, "kestrolan-pictures: cannot make a scratch folder in %s: %s\n",
-                     std::filesystem::temp_directory_path().c_str(), std::strerror(errno));
-        return 1;
-    }
     int status = 0;
-    try {
-        Draw(args, scratch);
-    } catch (const Failure& failure) {
-        std::fprintf(stderr, "kestrolan-pictures: %s", failure.message.c_str());
-        status = failure.status;
+    {
+        BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
+        try {
+            Draw(line.Arguments(), scratch);
+        } catch (const Failure& failure) {
+            std::fprintf(stderr, "kestrolan-pictures: %s\n", failure.message.c_str());
+            status = 1;
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);

@@ -2,15 +2,13 @@
 #include "Board.h"
 
 #include <algorithm>
-
-#include "Notation.h"
+#include <cctype>
 
 namespace solver {
 
-namespace {
+static_assert(kSide == kBoardSize, "the solver's grid holds the game's board");
 
-constexpr int kLevelRowStride = 27;
-constexpr int kLevelTextLength = kSide * kSide + (kSide - 1) * 7;
+namespace {
 
 void PutBox(Board& board, int cell) {
     board.boxes.insert(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell), cell);
@@ -23,22 +21,7 @@ void TakeBox(Board& board, int cell) {
 }  // namespace
 
 int DirectionOf(char letter) {
-    switch (letter) {
-        case 'u':
-        case 'U':
-            return 0;
-        case 'd':
-        case 'D':
-            return 1;
-        case 'l':
-        case 'L':
-            return 2;
-        case 'r':
-        case 'R':
-            return 3;
-        default:
-            return -1;
-    }
+    return MoveIndexOf(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
 }
 
 bool Board::HasBox(int cell) const {
@@ -70,40 +53,57 @@ std::string PuzzleProblem(const Board& board) {
 }
 
 std::optional<Board> BoardFromLevelText(std::string_view text) {
-    if (text.size() != static_cast<size_t>(kLevelTextLength)) return std::nullopt;
-    // The digits are the plain-text notation's signs in another spelling.
-    static constexpr std::string_view kSigns = " #@$.";
-    std::vector<std::string> rows(kSide, std::string(kSide, ' '));
-    for (int y = 0; y < kSide; y++) {
-        for (int x = 0; x < kSide; x++) {
-            const char digit = text[kLevelRowStride * y + x];
-            if (digit < '0' || digit > '4') return std::nullopt;
-            rows[y][x] = kSigns[digit - '0'];
+    if (!LevelTextProblem(text).empty()) return std::nullopt;
+    const LevelCells cells = LevelTextCells(text.data());
+    Board board;
+    for (int cell = 0; cell < kGridCells; cell++) {
+        board.wall[cell] =
+            CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kSide || CellY(cell) >= kSide;
+    }
+    for (int x = 0; x < kSide; x++) {
+        for (int y = 0; y < kSide; y++) {
+            const int cell = CellAt(x, y);
+            switch (cells[CellIndex(x, y)]) {
+                case CELL_BLANK:
+                    break;
+                case CELL_CHUNK:
+                    board.wall[cell] = true;
+                    break;
+                case CELL_PLAYER:
+                    board.player = cell;
+                    break;
+                case CELL_BOX:
+                    board.boxes.push_back(cell);
+                    break;
+                case CELL_END:
+                    board.goal[cell] = true;
+                    break;
+            }
         }
     }
-    return BoardFromRows(rows);
+    std::sort(board.boxes.begin(), board.boxes.end());
+    return board;
 }
 
 std::optional<std::string> LevelTextFromBoard(const Board& board) {
-    std::string text(kLevelTextLength, '\t');
-    for (int y = 0; y < kSide; y++) {
-        for (int x = 0; x < kSide; x++) {
+    LevelCells cells{};
+    for (int x = 0; x < kSide; x++) {
+        for (int y = 0; y < kSide; y++) {
             const int cell = CellAt(x, y);
             const bool box = board.HasBox(cell);
             if ((box || cell == board.player) && board.goal[cell]) return std::nullopt;
-            char digit = '0';
+            CellCode& code = cells[CellIndex(x, y)];
             if (board.wall[cell])
-                digit = '1';
+                code = CELL_CHUNK;
             else if (cell == board.player)
-                digit = '2';
+                code = CELL_PLAYER;
             else if (box)
-                digit = '3';
+                code = CELL_BOX;
             else if (board.goal[cell])
-                digit = '4';
-            text[kLevelRowStride * y + x] = digit;
+                code = CELL_END;
         }
     }
-    return text;
+    return LevelTextOf(cells);
 }
 
 Replay ReplayMoves(Board board, std::string_view moves) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "VornLevelText.h"
+
 namespace solver {
 
 // The 20 x 20 cells of a level sit inside a one-cell frame of walls, so that every neighbour of
@@ -27,10 +29,14 @@ constexpr int CellY(int cell) {
     return cell / kStride - 1;
 }
 
-// Directions in the order u, d, l, r; the game's move letters.
-constexpr std::array<int, 4> kStep = {-kStride, kStride, -1, 1};
-constexpr std::array<char, 4> kMoveLetter = {'u', 'd', 'l', 'r'};
-// The index of a move letter (either case) in kStep, or -1.
+// Directions in the order of the game's move letters (kMoveSteps), as steps on this grid.
+constexpr int StepOnGrid(int direction) {
+    return kMoveSteps[direction].dy * kStride + kMoveSteps[direction].dx;
+}
+constexpr std::array<int, 4> kStep = {StepOnGrid(0), StepOnGrid(1), StepOnGrid(2), StepOnGrid(3)};
+constexpr std::array<char, 4> kMoveLetter = {kMoveSteps[0].letter, kMoveSteps[1].letter,
+                                             kMoveSteps[2].letter, kMoveSteps[3].letter};
+// The index of a move letter in kStep, either case (the notation's pushes are upper case), or -1.
 int DirectionOf(char letter);
 
 struct Board {
@@ -51,9 +57,7 @@ struct Board {
 // one. The game's own levels are puzzles: each has as many boxes as goals and none on a goal.
 std::string PuzzleProblem(const Board& board);
 
-// Reads the level table's digit text (kLevelTextLength characters: "0" floor or outside,
-// "1" wall, "2" player, "3" box, "4" goal; cell (x, y) at character 27 * y + x). Empty when the
-// text is malformed or has not exactly one player.
+// Reads a level text of the game's table. Empty when it is no level text with one player.
 std::optional<Board> BoardFromLevelText(std::string_view text);
 // The digit text of a board; empty when the board has a box or the player on a goal, which the
 // digits cannot draw.

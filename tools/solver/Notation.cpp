@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <sstream>
 
 namespace solver {
@@ -11,9 +12,45 @@ namespace {
 
 constexpr std::string_view kMapCharacters = " #$.@*+-_";
 
+// Whether a line is meant as a row of a map: made of the map's signs with a wall among them, or
+// starting with a wall after the floor outside it, whatever follows.
 bool IsMapRow(std::string_view line) {
-    return line.find('#') != std::string_view::npos &&
-           line.find_first_not_of(kMapCharacters) == std::string_view::npos;
+    if (line.find('#') != std::string_view::npos &&
+        line.find_first_not_of(kMapCharacters) == std::string_view::npos) {
+        return true;
+    }
+    const size_t first = line.find_first_not_of(" \t-_");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// The character that starts `text`, for a message: itself in quotes when it is printable ASCII,
+// else its code point ("U+00A0"), or its first byte when it is no UTF-8 character.
+std::string CharacterAt(std::string_view text) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (byte(0) >= 0x20 && byte(0) < 0x7f) return std::string("'") + text[0] + "'";
+    char shown[24];
+    if (byte(0) < 0x80) {
+        std::snprintf(shown, sizeof shown, "U+%04X", byte(0));
+        return shown;
+    }
+    // A lead byte says how many bytes the character takes; each of the others holds 6 bits.
+    const size_t length = byte(0) > 0xf4    ? 0
+                          : byte(0) >= 0xf0 ? 4
+                          : byte(0) >= 0xe0 ? 3
+                          : byte(0) >= 0xc2 ? 2
+                                            : 0;
+    bool whole = length > 0 && length <= text.size();
+    unsigned codePoint = byte(0) & (0x7fu >> length);
+    for (size_t i = 1; whole && i < length; i++) {
+        whole = (byte(i) & 0xc0) == 0x80;
+        codePoint = codePoint << 6 | (byte(i) & 0x3f);
+    }
+    if (whole) {
+        std::snprintf(shown, sizeof shown, "U+%04X", codePoint);
+    } else {
+        std::snprintf(shown, sizeof shown, "the byte 0x%02x", byte(0));
+    }
+    return shown;
 }
 
 std::string_view Trimmed(std::string_view line) {
@@ -161,19 +198,38 @@ std::optional<std::vector<NotatedLevel>> ImportLevels(std::string_view text, std
     lines.emplace_back();  // ends the last block
 
     std::vector<std::string> block;
-    for (const std::string& line : lines) {
+    size_t blockStart = 0;  // the index in `lines` of the block's first line
+    for (size_t lineIndex = 0; lineIndex < lines.size(); lineIndex++) {
+        const std::string& line = lines[lineIndex];
         if (!Trimmed(line).empty()) {
+            if (block.empty()) blockStart = lineIndex;
             block.push_back(line);
             continue;
         }
         if (block.empty()) continue;
+        // The map is every line from its first row to its last: a line among them that is no
+        // row of signs would leave a hole in it.
+        size_t mapFirst = block.size(), mapLast = 0;
+        for (size_t i = 0; i < block.size(); i++) {
+            if (!IsMapRow(block[i])) continue;
+            mapFirst = std::min(mapFirst, i);
+            mapLast = i;
+        }
         NotatedLevel level;
         std::vector<std::string> rows;
         std::optional<std::pair<int, int>> origin;
-        for (const std::string& blockLine : block) {
-            if (IsMapRow(blockLine)) {
+        for (size_t i = 0; i < block.size(); i++) {
+            const std::string& blockLine = block[i];
+            if (i >= mapFirst && i <= mapLast) {
                 std::string row = blockLine;
-                row.erase(row.find_last_not_of(' ') + 1);
+                row.erase(row.find_last_not_of(" \t") + 1);
+                if (const size_t bad = row.find_first_not_of(kMapCharacters);
+                    bad != std::string::npos) {
+                    error = "line " + std::to_string(blockStart + i + 1) + ": a map row holds " +
+                            CharacterAt(std::string_view(row).substr(bad)) +
+                            ", which is no sign of the notation";
+                    return std::nullopt;
+                }
                 rows.push_back(row);
             } else if (const auto solution = Field(blockLine, "Solution")) {
                 for (char letter : *solution) {

@@ -1,18 +1,17 @@
 // kestrolan-solver: solves the levels within a budget, compares with the shipped solutions,
 // plays them greedily, rates their difficulty, and exports or imports them as plain text.
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "BestKnown.h"
 #include "Board.h"
+#include "CommandLine.h"
 #include "Greedy.h"
 #include "InputFile.h"
 #include "Notation.h"
@@ -25,21 +24,6 @@
 using namespace solver;
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: kestrolan-solver [options]\n"
-    "  --levels A[-B]       the levels to work on (default: all)\n"
-    "  --from PATH          read the levels from a plain-text level file instead of the game\n"
-    "  --mode fast|optimal  fast: weighted A* backwards from the goals, then forwards, for any\n"
-    "                       solution; optimal: a quarter of the budget for fast, then A* for\n"
-    "                       the fewest pushes, then moves (default fast)\n"
-    "  --time SECONDS       search time per level (default 10)\n"
-    "  --states N           positions stored per level and search (default 2000000)\n"
-    "  --no-search          only judge the known solutions\n"
-    "  --solutions PATH     the shipped solutions (default levels/solutions.txt of the source)\n"
-    "  --write PATH         write the solutions file again, each level's solution replaced by\n"
-    "                       one with fewer pushes, or as many and fewer moves, when found\n"
-    "  --export PATH        write the levels with their best known solutions as plain text\n";
 
 // One row of the report: the search's stop and what it proved optimal (p: pushes, p+m: pushes,
 // then moves); pushes, moves, box lines, returns and boxes moved of the best known solution and
@@ -56,19 +40,6 @@ struct Options {
     std::string write;
     std::string exportPath;
 };
-
-// A command line that cannot be followed: the usage follows the reason.
-[[noreturn]] void UsageError(const std::string& message) {
-    std::fprintf(stderr, "kestrolan-solver: %s\n%s", message.c_str(), kUsage);
-    std::exit(2);
-}
-
-// An option's value that the option cannot take: one line says which and what it takes.
-[[noreturn]] void BadValue(const std::string& option, const std::string& value, const char* takes) {
-    std::fprintf(stderr, "kestrolan-solver: bad value \"%s\" for %s, which takes %s\n",
-                 value.c_str(), option.c_str(), takes);
-    std::exit(2);
-}
 
 // A file that cannot be read, written or used: one line says which and why.
 [[noreturn]] void Fail(const std::string& message) {
@@ -87,66 +58,58 @@ void FlushReport() {
          (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
 }
 
-// The whole of `text` as a number of type T, or nothing: no sign where T has none, no trailing
-// characters.
-template <typename T>
-std::optional<T> NumberOf(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return value;
+bool AboveZero(double seconds) {
+    // Infinity leaves the states alone to bound the search; NaN is no time at all.
+    return !std::isnan(seconds) && seconds > 0;
+}
+bool AboveZero(std::size_t count) {
+    return count > 0;
 }
 
-Options ParseOptions(int argc, char** argv) {
+Options ParseOptions(tools::CommandLine& line, int argc, char** argv) {
+    line.Option("levels", "A[-B]", "The levels to work on (default: all).");
+    line.Option("from", "PATH",
+                "Read the levels from a plain-text level file instead of the game's table.");
+    line.Option("mode", "fast|optimal",
+                "fast: weighted A* backwards from the goals, then forwards, for any solution; "
+                "optimal: a quarter of the budget for fast, then A* for the fewest pushes, then "
+                "moves (default: fast).");
+    line.Option("time", "SECONDS", "Search time per level (default: 10).");
+    line.Option("states", "N", "Positions stored per level and search (default: 2000000).");
+    line.Flag("no-search", "Only judge the known solutions.");
+    line.Option("solutions", "PATH",
+                "The shipped solutions (default: levels/solutions.txt of the source).");
+    line.Option("write", "PATH",
+                "Write the solutions file again, each level's solution replaced by one with "
+                "fewer pushes, or as many and fewer moves, when found.");
+    line.Option("export", "PATH",
+                "Write the levels with their best known solutions as plain text (a device, a "
+                "pipe or /dev/stdout is written as it is).");
+    line.Parse(argc, argv);
+
     Options options;
-    for (int i = 1; i < argc; i++) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            std::fputs(kUsage, stdout);
-            FlushReport();
-            std::exit(0);
-        }
-        if (option == "--no-search") {
-            options.search = false;
-            continue;
-        }
-        if (i + 1 >= argc) UsageError("missing value after " + option);
-        const std::string value = argv[++i];
-        if (option == "--levels") {
-            const size_t dash = value.find('-');
-            const std::optional<int> first = NumberOf<int>(value.substr(0, dash));
-            const std::optional<int> last =
-                dash == std::string::npos ? first : NumberOf<int>(value.substr(dash + 1));
-            if (!first || !last) BadValue(option, value, "a level number or a range A-B");
-            options.first = *first;
-            options.last = *last;
-        } else if (option == "--from") {
-            options.from = value;
-        } else if (option == "--mode") {
-            if (value != "fast" && value != "optimal") UsageError("unknown mode " + value);
-            options.mode = value == "fast" ? SearchMode::Fast : SearchMode::Optimal;
-        } else if (option == "--time") {
-            // Infinity leaves the states alone to bound the search; NaN is no time at all.
-            const std::optional<double> seconds = NumberOf<double>(value);
-            if (!seconds || std::isnan(*seconds) || *seconds <= 0) {
-                BadValue(option, value, "a number of seconds above 0");
-            }
-            options.budget.seconds = *seconds;
-        } else if (option == "--states") {
-            const std::optional<std::size_t> states = NumberOf<std::size_t>(value);
-            if (!states || *states == 0) BadValue(option, value, "a whole number above 0");
-            options.budget.maxStates = *states;
-        } else if (option == "--solutions") {
-            options.solutions = value;
-        } else if (option == "--write") {
-            options.write = value;
-        } else if (option == "--export") {
-            options.exportPath = value;
-        } else {
-            UsageError("unknown option " + option);
-        }
+    if (const std::optional<std::string> levels = line.Value("levels")) {
+        const size_t dash = levels->find('-');
+        const std::optional<int> first = tools::NumberOf<int>(levels->substr(0, dash));
+        const std::optional<int> last =
+            dash == std::string::npos ? first : tools::NumberOf<int>(levels->substr(dash + 1));
+        if (!first || !last) line.BadValue("levels", *levels, "a level number or a range A-B");
+        options.first = *first;
+        options.last = *last;
     }
+    options.from = line.Path("from");
+    if (const std::optional<std::string> mode = line.Value("mode")) {
+        if (*mode != "fast" && *mode != "optimal") line.UsageError("unknown mode " + *mode);
+        options.mode = *mode == "fast" ? SearchMode::Fast : SearchMode::Optimal;
+    }
+    options.budget.seconds = line.Number<double>("time", options.budget.seconds,
+                                                 "a number of seconds above 0", AboveZero);
+    options.budget.maxStates = line.Number<std::size_t>("states", options.budget.maxStates,
+                                                        "a whole number above 0", AboveZero);
+    options.search = !line.Has("no-search");
+    options.solutions = line.Path("solutions", options.solutions);
+    options.write = line.Path("write");
+    options.exportPath = line.Path("export");
     return options;
 }
 
@@ -198,11 +161,15 @@ std::string PerBox(const SolutionStats& stats) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = ParseOptions(argc, argv);
+    tools::CommandLine line("kestrolan-solver",
+                            "Solves the levels within a budget, compares with the shipped "
+                            "solutions, plays\nthem greedily, rates their difficulty, and "
+                            "exports or imports them as plain text.");
+    const Options options = ParseOptions(line, argc, argv);
     std::vector<NotatedLevel> levels = LoadLevels(options);
     const int count = static_cast<int>(levels.size());
     const int first = options.first, last = options.last == 0 ? count : options.last;
-    if (first < 1 || last > count || first > last) UsageError("no such levels");
+    if (first < 1 || last > count || first > last) line.UsageError("no such levels");
 
     std::vector<std::string> solutions;
     if (options.from.empty()) {
