@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -20,10 +21,13 @@ bool IsSpace(char c) {
 // The record as its form is documented: from the start, after a UTF-8 byte-order mark if there
 // is one, up to 44 fields separated by white space. A field of decimal digits with an optional
 // sign is a number of any length, kept as its low byte; any other field leaves its entry at 0
-// and makes the record one that is never replaced (`whole` false). Entries without a field are
-// 0. Only the first 64 KiB of a file are ever read.
+// and makes the record one that a save keeps aside before replacing it (`whole` false). Entries
+// without a field are 0. Only the first 64 KiB of a file are ever read: in a longer one, a field
+// that reaches that far, and every one after it, is unread, and the record is not whole either.
 Entries DocumentedEntries(std::string_view content, bool& whole) {
-    content = content.substr(0, 64 * 1024);
+    constexpr size_t kRead = 64 * 1024;
+    const bool more = content.size() > kRead;
+    content = content.substr(0, kRead);
     if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
     Entries entries{};
     whole = true;
@@ -34,6 +38,10 @@ Entries DocumentedEntries(std::string_view content, bool& whole) {
         while (end < content.size() && !IsSpace(content[end])) end++;
         std::string_view field = content.substr(at, end - at);
         at = end;
+        if (more && end == content.size()) {
+            whole = false;
+            break;
+        }
         if (field.empty()) continue;
         const bool negative = field[0] == '-';
         if (negative || field[0] == '+') field.remove_prefix(1);
@@ -63,8 +71,8 @@ std::string Shown(const Entries& entries) {
     return text;
 }
 
-std::string ReadRecord() {
-    std::ifstream in("Level.data", std::ios::binary);
+std::string ReadFile(const char* name) {
+    std::ifstream in(name, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
@@ -78,8 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // The input, as the record, is read without any fault into the entries that an independent
-// reading gives; what the game then saves is the record in its written form, or the input
-// itself when a field could not be read, and reads back as the same entries.
+// reading gives; what the game then saves is the record in its written form, which reads back as
+// the same entries, and the input is kept whole beside it when a field could not be read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     std::ofstream("Level.data", std::ios::binary) << content;
@@ -91,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     view.SaveBuffer();
-    const std::string written = ReadRecord();
-    if (written != (whole ? Shown(expected) : std::string(content))) {
-        FuzzFailure("saved as \"" + written + "\"");
+    const std::string written = ReadFile("Level.data");
+    if (written != Shown(expected)) FuzzFailure("saved as \"" + written + "\"");
+    if (!whole && ReadFile("Level.data.damaged") != content) {
+        FuzzFailure("the record that could not be read is not kept as it was");
     }
+    std::remove("Level.data.damaged");
     VornView reader(BRect(0, 20, 400, 440));
     if (EntriesOf(reader) != expected) {
         FuzzFailure("the saved record reads back as " + Shown(EntriesOf(reader)));

@@ -1,5 +1,6 @@
-// The durable replace of a whole file, a new copy of its own beside it flushed and renamed; the
-// bounded read of a regular file; and the lock that lets processes take turns at a file.
+// The durable replace of a whole file, a new copy of its own beside it flushed and renamed, with
+// or without a check against other writers; moving a file aside; the bounded read of a regular
+// file; and the lock that lets processes take turns at a file.
 #include "File.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -20,12 +22,21 @@ namespace {
 
 // Enough tries that only a folder that refuses every name ends them.
 constexpr int kNameTries = 100;
-// The new copy of a file is its name, this, and kNameLetters letters of kLetters.
+// The new copy of a file "<name>" is ".<name>", this, and kNameLetters letters of kLetters: a
+// name that nobody gives a file of their own, so that removing leftovers removes only copies.
 constexpr const char* kNewCopyInfix = ".new-";
-constexpr size_t kNameLetters = 6;
+constexpr size_t kNameLetters = 12;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A copy this much older than a new one was left by a process that is no longer writing it.
+constexpr std::chrono::hours kLeftoverAge{1};
+// How many names move_aside tries: "<file><suffix>", then "-2" to "-99".
+constexpr int kAsideNames = 99;
 // How often a waiting folder_lock asks again.
 constexpr std::chrono::milliseconds kLockRetry{10};
+
+file_error ErrorOf(int code, const std::string& folder = "") {
+    return file_error{code, folder};
+}
 
 // Writes `length` bytes whole; false with errno set when the system refuses part of them.
 bool WriteAll(int fd, const char* bytes, size_t length) {
@@ -60,6 +71,10 @@ std::string FolderOf(const std::string& file) {
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
+std::string LeafOf(const std::string& file) {
+    return file.substr(file.rfind('/') + 1);
+}
+
 // The folder for a message: absolute, as the user would look for it.
 std::string Shown(const std::string& folder) {
     if (folder[0] == '/') return folder;
@@ -68,22 +83,34 @@ std::string Shown(const std::string& folder) {
     return folder == "." ? working : std::string(working) + "/" + folder;
 }
 
+// Makes a rename or a new name durable; the files are whole either way.
+void FlushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 // Whether `name` is one that CreateNewCopy gives a new copy of the file `leaf`.
 bool IsNewCopyOf(const std::string& name, const std::string& leaf) {
-    const std::string prefix = leaf + kNewCopyInfix;
+    const std::string prefix = "." + leaf + kNewCopyInfix;
     return name.size() == prefix.size() + kNameLetters && name.starts_with(prefix) &&
            name.find_first_not_of(kLetters, prefix.size()) == std::string::npos;
 }
 
-// Creates a new file "<file>.new-XXXXXX" that no other process has, with `mode` as the umask
-// leaves it. Passing the mode to open, rather than fixing it afterwards as mkstemp would need,
-// lets the umask and the folder's default ACL apply as for any file the user makes.
+// Creates a new file ".<leaf>.new-XXXXXXXXXXXX" beside `file` that no other process has, with
+// `mode` as the umask leaves it. Passing the mode to open, rather than fixing it afterwards as
+// mkstemp would need, lets the umask and the folder's default ACL apply as for any file the user
+// makes.
 int CreateNewCopy(const std::string& file, mode_t mode, std::string& name) {
     std::random_device seed;
     std::minstd_rand random(seed());
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    const std::string folder = FolderOf(file);
+    const std::string start = (folder == "/" ? "" : folder) + "/." + LeafOf(file) + kNewCopyInfix;
     for (int attempt = 0; attempt < kNameTries; attempt++) {
-        name = file + kNewCopyInfix;
+        name = start;
         for (size_t i = 0; i < kNameLetters; i++) name += kLetters[pick(random)];
         const int fd =
             open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -93,75 +120,171 @@ int CreateNewCopy(const std::string& file, mode_t mode, std::string& name) {
     return -1;
 }
 
-}  // namespace
-
-std::string file_error::Reason() const {
-    std::string reason = std::strerror(code);
-    if (!path.empty()) reason += " (the folder " + path + ")";
-    return reason;
+// Removes the copies of `file` that a killed process left in its folder: regular files of a new
+// copy's name, an hour older than `copy`, the one just made, whose time is the file system's own.
+void RemoveLeftoverCopies(const std::string& file, int copy) {
+    struct stat made {};
+    if (fstat(copy, &made) != 0) return;
+    const std::string folder = FolderOf(file);
+    const std::string leaf = LeafOf(file);
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return;
+    const int listed = dirfd(listing);
+    const auto age = std::chrono::seconds(kLeftoverAge).count();
+    while (const dirent* entry = readdir(listing)) {
+        struct stat info {};
+        // Only what a copy's write leaves: a regular file, never a folder or a link.
+        if (IsNewCopyOf(entry->d_name, leaf) &&
+            fstatat(listed, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && made.st_mtim.tv_sec - info.st_mtim.tv_sec > age) {
+            unlinkat(listed, entry->d_name, 0);
+        }
+    }
+    closedir(listing);
 }
 
-file_error replace_file(const char* path, const void* bytes, size_t length, new_copy_made made) {
-    file_error error;
-    std::string target;
-    if (!FollowLink(path, target)) {
-        error.code = errno;
-        return error;
-    }
+// Writes the new copy of `target` whole and on the disk, and sweeps the folder of old copies:
+// true with `copy` naming it, else false with `error` set and no copy left.
+bool WriteNewCopy(const std::string& target, const void* bytes, size_t length, std::string& copy,
+                  file_error& error, new_copy_made made = nullptr) {
     struct stat info {};
     // The file replaced keeps the permission bits it had, as rewriting it in place would.
     const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    std::string copy;
     const int fd = CreateNewCopy(target, replacing ? info.st_mode & 0777 : 0664, copy);
     if (fd < 0) {
-        error.code = errno;
-        error.path = Shown(FolderOf(target));
-        return error;
+        error = ErrorOf(errno, Shown(FolderOf(target)));
+        return false;
     }
     if (made != nullptr) made(copy.c_str());
     // The umask may have taken bits away from the mode given to open.
     if ((replacing && fchmod(fd, info.st_mode & 0777) != 0) ||
         !WriteAll(fd, static_cast<const char*>(bytes), length) || fsync(fd) != 0) {
-        error.code = errno;
+        error = ErrorOf(errno);
         close(fd);
         unlink(copy.c_str());
-        return error;
+        return false;
     }
-    if (close(fd) != 0 || rename(copy.c_str(), target.c_str()) != 0) {
-        error.code = errno;
+    RemoveLeftoverCopies(target, fd);
+    if (close(fd) != 0) {
+        error = ErrorOf(errno);
+        unlink(copy.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Renames the copy over `target`; on failure removes the copy.
+file_error PutInPlace(const std::string& copy, const std::string& target) {
+    if (rename(copy.c_str(), target.c_str()) != 0) {
+        const file_error error = ErrorOf(errno);
         unlink(copy.c_str());
         return error;
     }
-    // Make the rename itself durable; the file is whole either way.
-    const int folderFd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
+    FlushFolder(FolderOf(target));
+    return {};
+}
+
+// Renames `from` to `to` unless something stands at `to`: false with errno EEXIST then.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse to replace in a rename: a new link refuses, and the old
+    // name then goes.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) != 0) {
+        const int error = errno;
+        unlink(to.c_str());
+        errno = error;
+        return false;
     }
-    return error;
+    return true;
+}
+
+}  // namespace
+
+std::string file_error::Reason() const {
+    std::string reason =
+        code == B_NOT_A_REGULAR_FILE ? "it is not a regular file" : std::strerror(code);
+    if (!path.empty()) reason += " (the folder " + path + ")";
+    return reason;
+}
+
+file_error replace_file(const char* path, const void* bytes, size_t length, new_copy_made made) {
+    std::string target;
+    if (!FollowLink(path, target)) return ErrorOf(errno);
+    std::string copy;
+    file_error error;
+    if (!WriteNewCopy(target, bytes, length, copy, error, made)) return error;
+    return PutInPlace(copy, target);
+}
+
+file_replace replace_file_since(const char* path, const void* bytes, size_t length,
+                                const std::optional<std::string>& since, size_t most) {
+    file_replace done;
+    std::string target;
+    if (!FollowLink(path, target)) {
+        done.error = ErrorOf(errno);
+        return done;
+    }
+    std::string copy;
+    if (!WriteNewCopy(target, bytes, length, copy, done.error)) return done;
+    // The flushes take the longest: another writer's replace most likely came during them.
+    const file_read before = read_regular_file(target.c_str(), most);
+    const bool unchanged =
+        since ? !before.Failed() && before.bytes == *since : before.error.code == ENOENT;
+    if (!unchanged) {
+        unlink(copy.c_str());
+        done.changed = true;
+        return done;
+    }
+    done.error = PutInPlace(copy, target);
+    if (done.error.Failed()) return done;
+    const file_read after = read_regular_file(target.c_str(), length);
+    done.changed = after.Failed() || after.more ||
+                   after.bytes != std::string_view(static_cast<const char*>(bytes), length);
+    return done;
+}
+
+file_moved move_aside(const char* path, const char* suffix) {
+    file_moved moved;
+    if (!FollowLink(path, moved.from)) {
+        moved.error = ErrorOf(errno);
+        return moved;
+    }
+    int error = EEXIST;
+    for (int number = 1; number <= kAsideNames && error == EEXIST; number++) {
+        moved.to = moved.from + suffix + (number > 1 ? "-" + std::to_string(number) : "");
+        if (RenameWithoutReplacing(moved.from, moved.to)) {
+            FlushFolder(FolderOf(moved.from));
+            return moved;
+        }
+        error = errno;
+    }
+    moved.error = ErrorOf(error, error == EEXIST ? "" : Shown(FolderOf(moved.from)));
+    moved.to.clear();
+    return moved;
 }
 
 file_read read_regular_file(const char* path, size_t most) {
     file_read found;
     const auto refuse = [&](const struct stat& info) {
         if (S_ISREG(info.st_mode)) return false;
-        found.refused =
-            S_ISDIR(info.st_mode) ? file_read::refusal::folder : file_read::refusal::not_regular;
+        found.error = ErrorOf(S_ISDIR(info.st_mode) ? EISDIR : B_NOT_A_REGULAR_FILE);
         return true;
     };
     struct stat info {};
     if (stat(path, &info) != 0) {
-        found.code = errno;
+        found.error = ErrorOf(errno);
         return found;
     }
     if (refuse(info)) return found;
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        found.code = errno;
+        found.error = ErrorOf(errno);
         return found;
     }
     if (fstat(fd, &info) != 0) {
-        found.code = errno;
+        found.error = ErrorOf(errno);
     } else if (!refuse(info)) {
         // One byte past the bound tells a file of exactly `most` bytes from a longer one.
         const size_t wanted = most + 1;
@@ -175,7 +298,7 @@ file_read read_regular_file(const char* path, size_t most) {
             const ssize_t got = read(fd, found.bytes.data() + have, found.bytes.size() - have);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                found.code = errno;
+                found.error = ErrorOf(errno);
                 break;
             }
             if (got == 0) break;
@@ -195,39 +318,38 @@ file_read read_regular_file(const char* path, size_t most) {
     return found;
 }
 
-int make_folders(const char* folder, mode_t mode) {
+file_error make_folders(const char* folder, mode_t mode) {
     const std::string path = folder;
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        if (mkdir(path.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) return errno;
+        if (mkdir(path.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) {
+            return ErrorOf(errno);
+        }
         if (slash == std::string::npos) break;
     }
     struct stat info {};
-    if (stat(folder, &info) != 0) return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (stat(folder, &info) != 0) return ErrorOf(errno);
+    return ErrorOf(S_ISDIR(info.st_mode) ? B_OK : ENOTDIR);
 }
 
 folder_lock::folder_lock(const char* file, std::chrono::milliseconds patience) {
     std::string target;
     if (!FollowLink(file, target)) {
-        error_.code = errno;
+        error_ = ErrorOf(errno);
         return;
     }
-    leaf_ = target.substr(target.rfind('/') + 1);
     // A folder opens only for reading; flock, unlike fcntl's locks, takes that, and is not let go
     // when the process closes some other descriptor of the folder.
     const std::string folder = FolderOf(target);
     folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
-        error_.code = errno;
-        error_.path = Shown(folder);
+        error_ = ErrorOf(errno, Shown(folder));
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (flock(folder_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            error_.code = errno;
-            error_.path = Shown(folder);
+            error_ = ErrorOf(errno, Shown(folder));
             close(folder_);
             folder_ = -1;
             return;
@@ -239,26 +361,4 @@ folder_lock::folder_lock(const char* file, std::chrono::milliseconds patience) {
 folder_lock::~folder_lock() {
     // Closing the folder lets go of the lock.
     if (folder_ >= 0) close(folder_);
-}
-
-void folder_lock::RemoveLeftoverCopies() const {
-    if (folder_ < 0) return;
-    // A listing of its own, so that reading it leaves the locked descriptor alone.
-    const int listed = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return;
-    DIR* listing = fdopendir(listed);
-    if (listing == nullptr) {
-        close(listed);
-        return;
-    }
-    while (const dirent* entry = readdir(listing)) {
-        struct stat info {};
-        // Only what a copy's write leaves: a regular file, never a folder or a link.
-        if (IsNewCopyOf(entry->d_name, leaf_) &&
-            fstatat(folder_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
-            unlinkat(folder_, entry->d_name, 0);
-        }
-    }
-    closedir(listing);
 }

@@ -9,18 +9,22 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Alert.h"
 #include "Application.h"
 #include "File.h"
+#include "MessageRunner.h"
 #include "Storage.h"
+#include "VornWindow.h"
 #include "Window.h"
 
 namespace {
@@ -28,40 +32,77 @@ namespace {
 constexpr const char* kProgressFile = "Level.data";
 // An installed copy keeps the progress file in a folder of this name in the user's data folder.
 constexpr const char* kDataFolderName = "kestrolan";
-// How long a save waits for another copy of the game to finish its own; a save takes a few
-// milliseconds, even with the flushes to the disk.
-constexpr std::chrono::milliseconds kLockPatience{5000};
+// A record that cannot be read in full is kept beside the new one under its own name and this.
+constexpr const char* kDamagedSuffix = ".damaged";
 // A record is under 200 bytes; what lies beyond this much is never read anyway.
 constexpr size_t kMostRead = 64 * 1024;
+// How often a save that waits is tried again, in microseconds: another copy of the game holds
+// the record for a few milliseconds, even with the flushes to the disk.
+constexpr bigtime_t kRetryInterval = 250000;
+// How long another copy may hold the record before the player is told that a completion waits.
+constexpr std::chrono::seconds kBusyBeforeSaid{5};
+// How long the game waits on its way out for another copy to let go of the record.
+constexpr std::chrono::seconds kQuitPatience{2};
+constexpr std::chrono::milliseconds kQuitRetry{50};
+// How many times one save merges and writes again while copies that take no turns with it
+// replace the record meanwhile; after that it waits, as for a copy that holds the record.
+constexpr int kMergeRounds = 5;
 
 // The progress file as the user finds it, for messages: its full path, and where it points
 // when it is a symbolic link.
 std::string Described(const std::string& file) {
     std::string shown = file;
-    char text[4096];
+    char text[PATH_MAX];
     if (file[0] != '/' && getcwd(text, sizeof text) != nullptr) shown = text + ("/" + file);
     const ssize_t length = readlink(file.c_str(), text, sizeof text - 1);
     if (length > 0) shown += " (a link to " + std::string(text, static_cast<size_t>(length)) + ")";
     return shown;
 }
 
-// One sentence: the progress file could not be read or written (`what`), and why.
-std::string ProgressError(const char* what, const std::string& file, const std::string& why) {
-    return "could not " + std::string(what) + " the progress file " + Described(file) + ": " + why +
-           ".";
+// The one place where what a file call on the record reported becomes what the player reads:
+// the sentence that says what failed (`what` is "read" or "write") ...
+std::string FailureOf(const char* what, const std::string& file, const file_error& error) {
+    return "could not " + std::string(what) + " the progress file " + Described(file) + ": " +
+           error.Reason() + ".";
 }
 
-// That the record on disk could not be read (`why`, a clause) and so is not replaced.
-std::string UnreadableRecord(const std::string& file, const std::string& why) {
-    return "the progress file " + Described(file) + " could not be read" + why +
-           ", so it is kept as it is and this completion is not saved.";
+// ... and what would mend it, to follow "it is saved as soon as".
+std::string RemedyOf(const char* what, const file_error& error) {
+    switch (error.code) {
+        case EACCES:
+        case EPERM:
+            return std::string(what) == "read" ? "the game may read it"
+                                               : "the game may write there";
+        case EROFS:
+            return "its disk can be written";
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "there is room for it";
+        case ENOENT:
+        case ENOTDIR:
+            return "its folder, or the file it links to, is there again";
+        case EISDIR:
+        case B_NOT_A_REGULAR_FILE:
+            return "what stands at its name is moved away";
+        default:
+            return "the cause is mended";
+    }
+}
+
+// What a save that failed means for the player, after the sentence that says what failed.
+std::string KeptUntilSaved(const std::string& remedy) {
+    return " Play goes on, and this completion is kept while the game runs: it is saved as soon "
+           "as " +
+           remedy + ", without your doing anything, but lost if the game quits first.";
 }
 
 // What reading a progress file found: its content, no file at all, or why it cannot be read.
 struct RecordOnDisk {
     bool missing = false;
-    std::string problem;  // empty when the file was read or is missing
+    file_error error;  // set when the file is there but cannot be read
     std::string content;
+    bool more = false;  // the file holds more than kMostRead bytes
 };
 
 // Reads `file` without ever waiting on it: anything but a regular file (a FIFO, a device, a
@@ -69,25 +110,16 @@ struct RecordOnDisk {
 RecordOnDisk ReadRecord(const std::string& file) {
     RecordOnDisk record;
     file_read found = read_regular_file(file.c_str(), kMostRead);
-    switch (found.refused) {
-        case file_read::refusal::folder:
-            record.problem = std::strerror(EISDIR);
-            return record;
-        case file_read::refusal::not_regular:
-            record.problem = "it is not a regular file";
-            return record;
-        case file_read::refusal::none:
-            break;
-    }
-    if (found.code != 0) {
+    if (found.Failed()) {
         // A link to nothing is not a missing record: what it points to may come back.
         struct stat link {};
-        record.missing =
-            (found.code == ENOENT || found.code == ENOTDIR) && lstat(file.c_str(), &link) != 0;
-        if (!record.missing) record.problem = std::strerror(found.code);
+        const status_t code = found.error.code;
+        record.missing = (code == ENOENT || code == ENOTDIR) && lstat(file.c_str(), &link) != 0;
+        if (!record.missing) record.error = found.error;
         return record;
     }
     record.content = std::move(found.bytes);
+    record.more = found.more;
     return record;
 }
 
@@ -123,28 +155,46 @@ std::string LevelsNamed(const std::vector<int>& levels) {
 // Reads the record as the writer writes it, one white-space separated field per entry, level 1
 // first. A field that is not a number leaves its entry at 0 and every later entry in its own
 // place; an entry without a field is 0, not completed; a number keeps its low byte. A UTF-8
-// byte-order mark before the first field is skipped. Returns what could not be read, for a
-// message; empty when every field was a number.
-std::string ParseRecord(std::string_view content, uint8 (&entries)[kLevelCount]) {
+// byte-order mark before the first field is skipped. When the file held `more` than `content`,
+// a field that reaches the end of `content` is cut short and counts as unreadable, as do the
+// fields beyond it; what lies after the 44th field never counts. Returns what could not be read,
+// for a message; empty when every field was read.
+std::string ParseRecord(std::string_view content, bool more, uint8 (&entries)[kLevelCount]) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         content.remove_prefix(kByteOrderMark.size());
     }
     std::vector<int> unreadable;
+    int cutAt = 0;  // the first level whose field was cut short by the bound, if any
     size_t at = 0;
     for (int i = 0; i < kLevelCount; i++) {
         while (at < content.size() && IsSpace(content[at])) at++;
         const size_t start = at;
         while (at < content.size() && !IsSpace(content[at])) at++;
         entries[i] = 0;
-        if (at > start && !LowByteOf(content.substr(start, at - start), entries[i])) {
+        if (cutAt > 0) continue;
+        if (more && at == content.size()) {
+            cutAt = i + 1;
+        } else if (at > start && !LowByteOf(content.substr(start, at - start), entries[i])) {
             unreadable.push_back(i + 1);
         }
     }
-    if (unreadable.empty()) return "";
-    return "its " + std::string(unreadable.size() == 1 ? "entry" : "entries") + " for " +
-           LevelsNamed(unreadable) +
-           (unreadable.size() == 1 ? " is not a number" : " are not numbers");
+    std::string damage;
+    if (!unreadable.empty()) {
+        damage = "its " + std::string(unreadable.size() == 1 ? "entry" : "entries") + " for " +
+                 LevelsNamed(unreadable) +
+                 (unreadable.size() == 1 ? " is not a number" : " are not numbers");
+    }
+    if (cutAt > 0) {
+        if (!damage.empty()) damage += ", and ";
+        damage +=
+            "it is larger than " + std::to_string(kMostRead / 1024) +
+            " KiB, more than a record ever holds, so that its " +
+            (cutAt == kLevelCount ? "entry for level 44 was"
+                                  : "entries from level " + std::to_string(cutAt) + " on were") +
+            " not read";
+    }
+    return damage;
 }
 
 }  // namespace
@@ -171,7 +221,30 @@ VornView::VornView(BRect frame, ProgramCopy copy)
     LoadBuffer();
 }
 
-VornView::~VornView() = default;
+// The game ends: a completion not on the disk yet is the one thing saved on the way out, once
+// another copy of the game lets go of the record, within a bound; what still is not is said.
+VornView::~VornView() {
+    if (!savePending) return;
+    const auto deadline = std::chrono::steady_clock::now() + kQuitPatience;
+    SaveOutcome outcome = ReplaceRecord();
+    while (!outcome.saved && outcome.busy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kQuitRetry);
+        outcome = ReplaceRecord();
+    }
+    if (!outcome.notice.empty()) std::fprintf(stderr, "Kestrolan: %s\n", outcome.notice.c_str());
+    if (outcome.saved) return;
+    std::vector<int> unsaved;
+    for (int i = 0; i < kLevelCount; i++) {
+        if (levelsCompleted[i] != 0 && levelsCompleted[i] != recordOnDisk[i])
+            unsaved.push_back(i + 1);
+    }
+    if (unsaved.empty()) return;
+    const std::string cause = outcome.busy ? "another copy of the game kept the progress file " +
+                                                 Described(progressFile) + " busy until the end."
+                                           : outcome.cause;
+    std::fprintf(stderr, "Kestrolan: %s %s completed but not saved, as the game quits: %s\n",
+                 LevelsNamed(unsaved).c_str(), unsaved.size() == 1 ? "was" : "were", cause.c_str());
+}
 
 void VornView::AttachedToWindow() {
     MakeFocus(true);
@@ -327,94 +400,196 @@ void VornView::LoadBuffer() {
     BPath path;
     entry.GetPath(&path);
     path.GetParent(&path);
-    if (path.Path() != nullptr && chdir(path.Path()) != 0) {
-        // A program folder that cannot be entered leaves the working directory as it was, and
-        // the record is looked for there.
+    // A program folder that cannot be entered leaves the working directory as it was, and the
+    // record is looked for there. Either way it is named by its full path from now on, so that a
+    // save finds the folder even after it has been removed and made again.
+    std::string folder;
+    char working[PATH_MAX];
+    if (path.Path() != nullptr && chdir(path.Path()) == 0) {
+        folder = path.Path();
+    } else {
+        folder = getcwd(working, sizeof working) != nullptr ? working : ".";
     }
+    const std::string beside = (folder == "/" ? "" : folder) + "/" + kProgressFile;
 
-    // A built or unpacked copy keeps it beside itself while the player may write there; anything
-    // else keeps it in the user's data folder. An installed copy never keeps it beside itself,
-    // even run by root, who may write there: the record would then be every player's, and no
-    // package's file. Decided once, for the read and every save. AT_EACCESS asks with the
-    // rights the game writes with.
-    const bool beside =
-        programCopy == ProgramCopy::kBuilt && faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
-    progressFile = programCopy == ProgramCopy::kBuilt ? kProgressFile : "";
+    // A built or unpacked copy keeps it beside itself while the player may write there, and read
+    // there too, as taking turns with other copies needs; anything else keeps it in the user's
+    // data folder. An installed copy never keeps it beside itself, even run by root, who may write
+    // there: the record would then be every player's, and no package's file. Decided once, for
+    // the read and every save. AT_EACCESS asks with the rights the game writes with.
+    const bool besideUsable =
+        programCopy == ProgramCopy::kBuilt &&
+        faccessat(AT_FDCWD, folder.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) == 0;
+    progressFile = programCopy == ProgramCopy::kBuilt ? beside : "";
     BPath dataFolder;
-    if (!beside && find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
+    if (!besideUsable && find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
         progressFile = std::string(dataFolder.Path()) + "/" + kDataFolderName + "/" + kProgressFile;
+        keptInDataFolder = true;
     }
     if (progressFile.empty()) return;
 
     std::string readFrom = progressFile;
     RecordOnDisk record = ReadRecord(readFrom);
-    // Until a built copy in a folder the player cannot write first saves, a record beside the
+    // Until a built copy in a folder the player cannot use first saves, a record beside the
     // program is where the player stands; it is only ever read.
-    if (record.missing && readFrom != kProgressFile && programCopy == ProgramCopy::kBuilt) {
-        readFrom = kProgressFile;
+    if (record.missing && readFrom != beside && programCopy == ProgramCopy::kBuilt) {
+        readFrom = beside;
         record = ReadRecord(readFrom);
     }
     // Entries that cannot be read stand as not completed, and the others keep their places.
-    const std::string damage = ParseRecord(record.content, levelsCompleted);
-    if (record.problem.empty()) record.problem = damage;
-    if (!record.problem.empty()) {
-        ReportProblem(ProgressError("read", readFrom, record.problem));
-        // The record beside the program is never written: it stands in the way of no save.
-        progressUnreadable = readFrom == progressFile;
+    const std::string damage = ParseRecord(record.content, record.more, levelsCompleted);
+    std::copy(std::begin(levelsCompleted), std::end(levelsCompleted), recordOnDisk);
+    if (record.error.Failed()) {
+        ReportProblem(FailureOf("read", readFrom, record.error) +
+                      " The levels it records do not show, and those completed from now on are "
+                      "kept while the game runs and saved with them as soon as " +
+                      RemedyOf("read", record.error) + ".");
+    } else if (!damage.empty()) {
+        const std::string what = "could not read the progress file " + Described(readFrom) + ": " +
+                                 damage + ". The other levels count";
+        ReportProblem(readFrom == progressFile
+                          ? what +
+                                "; unless you mend the file first, the first level you "
+                                "complete moves it aside, kept as it is, and saves a new "
+                                "record of what could be read and that level."
+                          : what + ", and the game keeps its record from now on in " +
+                                Described(progressFile) + ", starting from them.");
     }
 }
 
 void VornView::SaveBuffer() {
-    // After the turn with other copies has ended: a panel waits for the player.
-    const std::string problem = ReplaceRecord();
-    if (!problem.empty()) ReportProblem(problem);
+    savePending = true;
+    TrySave(true);
 }
 
-std::string VornView::ReplaceRecord() {
-    if (progressFile.empty()) {
-        return "this completion is not saved: the user's data folder, where the progress file is "
-               "kept, cannot be found from XDG_DATA_HOME or HOME.";
-    }
-    if (progressUnreadable) return UnreadableRecord(progressFile, " when the game started");
-    // The user's data folder may not have the game's folder yet, nor be there at all.
-    const size_t slash = progressFile.rfind('/');
-    if (slash != std::string::npos) {
-        if (const int error = make_folders(progressFile.substr(0, slash).c_str(), 0700)) {
-            return ProgressError("write", progressFile, std::strerror(error));
+void VornView::RetrySave() {
+    if (savePending) TrySave(false);
+}
+
+void VornView::TrySave(bool completion) {
+    // After the turn with other copies has ended: a panel waits for the player.
+    const SaveOutcome outcome = ReplaceRecord();
+    if (!outcome.notice.empty()) ReportProblem(outcome.notice);
+    if (outcome.saved) {
+        if (!lastSaid.empty()) {
+            std::fprintf(stderr,
+                         "Kestrolan: saved the completions that waited in the progress file %s.\n",
+                         Described(progressFile).c_str());
         }
+        savePending = false;
+        retry.reset();
+        busySince.reset();
+        lastSaid.clear();
+        return;
+    }
+    if (!retry && Window() != nullptr && !progressFile.empty()) {
+        const BMessage again(SAVE_PENDING);
+        retry = std::make_unique<BMessageRunner>(Window(), &again, kRetryInterval);
+    }
+    std::string sentence = outcome.cause + outcome.advice;
+    if (outcome.busy) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!busySince) busySince = now;
+        sentence = "another copy of the game has kept the progress file " +
+                   Described(progressFile) + " busy for " +
+                   std::to_string(kBusyBeforeSaid.count()) + " seconds." +
+                   KeptUntilSaved("that copy lets go");
+        // A copy that saves at the same moment holds it for milliseconds: not worth a word.
+        const bool said = lastSaid == sentence;
+        if (said ? !completion : now - *busySince < kBusyBeforeSaid) return;
+    } else {
+        busySince.reset();
+    }
+    if (completion || sentence != lastSaid) ReportProblem(sentence);
+    lastSaid = sentence;
+}
+
+VornView::SaveOutcome VornView::ReplaceRecord() {
+    SaveOutcome outcome;
+    const auto failed = [&](const char* what, const file_error& error) {
+        outcome.cause = FailureOf(what, progressFile, error);
+        outcome.advice = KeptUntilSaved(RemedyOf(what, error));
+        return outcome;
+    };
+    if (progressFile.empty()) {
+        outcome.cause =
+            "this completion is not saved: the user's data folder, where the progress file is "
+            "kept, cannot be found from XDG_DATA_HOME or HOME.";
+        outcome.advice =
+            " Play goes on, but what is completed is lost when the game quits; to keep it, "
+            "start the game with HOME set to your home folder.";
+        return outcome;
+    }
+    // The user's data folder may not have the game's folder yet, nor be there at all.
+    if (keptInDataFolder) {
+        const std::string folder = progressFile.substr(0, progressFile.rfind('/'));
+        const file_error made = make_folders(folder.c_str(), 0700);
+        if (made.Failed()) return failed("write", made);
     }
     // Another copy of the game may save at the same moment: reading, merging and replacing the
-    // record take turns, so that neither loses what the other recorded.
-    const folder_lock turn(progressFile.c_str(), kLockPatience);
+    // record take turns, so that neither loses what the other recorded. The turn is never waited
+    // for here: the save is tried again later instead.
+    const folder_lock turn(progressFile.c_str(), std::chrono::milliseconds(0));
     if (turn.Error().code == EWOULDBLOCK) {
-        return "another copy of the game kept the progress file " + Described(progressFile) +
-               " busy for " + std::to_string(kLockPatience.count() / 1000) +
-               " seconds, so this completion is saved only with the next one.";
+        outcome.busy = true;
+        return outcome;
     }
-    if (turn.Error().Failed()) return ProgressError("write", progressFile, turn.Error().Reason());
-    turn.RemoveLeftoverCopies();
+    if (turn.Error().Failed()) return failed("write", turn.Error());
 
-    RecordOnDisk onDisk = ReadRecord(progressFile);
-    // Keep what another copy of the game has recorded since this one started. A field that
-    // cannot be read may hold levels too, so such a record is not replaced.
-    uint8 recorded[kLevelCount];
-    const std::string damage = ParseRecord(onDisk.content, recorded);
-    if (onDisk.problem.empty()) onDisk.problem = damage;
-    if (!onDisk.problem.empty()) {
-        return UnreadableRecord(progressFile, " (" + onDisk.problem + ")");
-    }
-    for (int i = 0; i < kLevelCount; i++) {
-        if (levelsCompleted[i] == 0) levelsCompleted[i] = recorded[i];
-    }
+    std::string writeTo = progressFile;
+    for (int round = 0; round < kMergeRounds; round++) {
+        const RecordOnDisk onDisk = ReadRecord(writeTo);
+        if (onDisk.error.Failed()) return failed("read", onDisk.error);
+        // Keep what another copy of the game has recorded since this one started.
+        uint8 recorded[kLevelCount];
+        const std::string damage = ParseRecord(onDisk.content, onDisk.more, recorded);
+        std::optional<std::string> since;
+        if (!onDisk.missing) since = onDisk.content;
+        // A record that cannot be read in full may hold more than the game saw: it is kept as
+        // it is, under a name of its own, and the new record starts from what could be read.
+        if (!damage.empty()) {
+            const file_moved moved = move_aside(writeTo.c_str(), kDamagedSuffix);
+            // Another copy, through another path, has just moved it: read what is there now.
+            if (moved.error.code == ENOENT) continue;
+            if (moved.error.Failed()) return failed("write", moved.error);
+            writeTo = moved.from;
+            since.reset();
+            outcome.notice = "the progress file " + Described(progressFile) +
+                             " could not be read in full (" + damage +
+                             "), so it is kept as it was in " + moved.to + ", and ";
+        }
+        std::copy(std::begin(recorded), std::end(recorded), recordOnDisk);
+        for (int i = 0; i < kLevelCount; i++) {
+            if (levelsCompleted[i] == 0) levelsCompleted[i] = recorded[i];
+        }
 
-    char content[kLevelCount * 4 + 1];
-    size_t length = 0;
-    for (const uint8 entry : levelsCompleted) {
-        length += static_cast<size_t>(
-            std::snprintf(content + length, sizeof content - length, "%u ", entry));
+        char content[kLevelCount * 4 + 1];
+        size_t length = 0;
+        for (const uint8 entry : levelsCompleted) {
+            length += static_cast<size_t>(
+                std::snprintf(content + length, sizeof content - length, "%u ", entry));
+        }
+        const file_replace replaced =
+            replace_file_since(writeTo.c_str(), content, length, since, kMostRead);
+        if (replaced.error.Failed()) {
+            if (!outcome.notice.empty())
+                outcome.notice += "its place is empty until a save succeeds.";
+            return failed("write", replaced.error);
+        }
+        if (!replaced.changed) {
+            std::copy(std::begin(levelsCompleted), std::end(levelsCompleted), recordOnDisk);
+            if (!outcome.notice.empty()) {
+                outcome.notice +=
+                    "a new record of what could be read and this completion is saved in its "
+                    "place; copy into it by hand any level that only the old one holds.";
+            }
+            outcome.saved = true;
+            return outcome;
+        }
     }
-    const file_error error = replace_file(progressFile.c_str(), content, length);
-    return error.Failed() ? ProgressError("write", progressFile, error.Reason()) : "";
+    // Copies that take no turns with this one kept replacing it: as if one held it.
+    outcome.busy = true;
+    return outcome;
 }
 
 void VornView::ReportProblem(const std::string& sentence) {

@@ -1,11 +1,16 @@
 // The game view: the whole game state, the rules of play, the progress file, painting and keys.
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "View.h"
 #include "VornLevels.h"
+
+class BMessageRunner;
 
 constexpr int kMaxEnds = 40;
 constexpr int kCellSize = 20;
@@ -48,10 +53,16 @@ public:
     void PreviousLevel();
 
     // The progress file "Level.data": in the program's folder when the program is a built copy
-    // and the player may write there, else in the user's data folder. Saving keeps what the file
-    // records besides this game's progress, and never replaces a file that cannot be read.
+    // and the player may read and write there, else in the user's data folder. Saving keeps what
+    // the file records besides this game's progress, and destroys nothing of it: a record that
+    // cannot be read in full is kept aside, as it is, under a name of its own. A completion that
+    // cannot be saved at once is kept, and tried again without the player doing anything: while
+    // the view is in a window, every quarter of a second through the window's SAVE_PENDING
+    // messages (RetrySave), and otherwise at the next save; once more as the view goes, waiting
+    // up to 2 seconds for another copy of the game, and said on stderr if it is still not saved.
     void LoadBuffer();
     void SaveBuffer();
+    void RetrySave();
     // Called by the window once it shows the view: shows what went wrong with the progress file
     // until then, as at start-up, and from then on each such problem as it happens. Each is
     // shown once a run.
@@ -94,20 +105,41 @@ public:
     uint32 moves;
 
 private:
-    // Reads, merges and replaces the record in turn with other copies of the game; what went
-    // wrong, as one sentence, or empty when the record was saved.
-    std::string ReplaceRecord();
+    // What one try at saving did: saved or not (`busy` when another copy of the game held the
+    // record); `notice`, a sentence said either way (a record kept aside); and, when not saved,
+    // `cause`, the sentence that says what failed, and `advice`, what that means for the player.
+    struct SaveOutcome {
+        bool saved = false;
+        bool busy = false;
+        std::string notice;
+        std::string cause;
+        std::string advice;
+    };
+    // Reads, merges and replaces the record in turn with other copies of the game, and again
+    // while copies that take no turns with it (the same folder through another path) replace
+    // it meanwhile; never waits.
+    SaveOutcome ReplaceRecord();
+    // One try at the waiting save; a `completion` has just been recorded, and its failure is said
+    // even when the last try failed alike.
+    void TrySave(bool completion);
     // Says `sentence`, one sentence about the progress file, on stderr each time, and in a panel
     // the first time this run, once the view's window is shown.
     void ReportProblem(const std::string& sentence);
 
     ProgramCopy programCopy;
-    // The progress file, chosen once at start-up: its bare name in the working directory, or
-    // its path in the user's data folder; empty when an installed copy finds no data folder.
+    // The progress file's full path, chosen once at start-up; empty when an installed copy finds
+    // no data folder. When it lies in the user's data folder, a save makes the folders it needs.
     std::string progressFile;
-    // Set when the progress file was there at start-up but could not be read, or not in full: it
-    // may hold progress that this game never saw, so saving must not replace it.
-    bool progressUnreadable = false;
+    bool keptInDataFolder = false;
+    // The entries as the game last read them from the record or wrote them: the levels completed
+    // that differ from these are the ones not saved yet.
+    uint8 recordOnDisk[kLevelCount] = {};
+    // A save waits to be tried again; the runner that asks the window for the tries; since when
+    // another copy has held the record; and the sentence last said about this save.
+    bool savePending = false;
+    std::unique_ptr<BMessageRunner> retry;
+    std::optional<std::chrono::steady_clock::time_point> busySince;
+    std::string lastSaid;
     // The sentences shown in a panel this run, and those that wait for the window to show the
     // view; until it does, no panel is shown.
     std::vector<std::string> problemsShown;

@@ -86,6 +86,9 @@ void VornWindow::MessageReceived(BMessage* message) {
         case SHOW_PROBLEMS:
             gameView->ShowWaitingProblems();
             break;
+        case SAVE_PENDING:
+            gameView->RetrySave();
+            break;
         default:
             break;
     }

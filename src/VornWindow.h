@@ -23,6 +23,8 @@ constexpr uint32 GAME_QUIT = CommandCode("GMqt");
 constexpr uint32 HELP_ABOUT = CommandCode("HLab");
 // Posted by the window to itself once shown: problems found at start-up wait for it.
 constexpr uint32 SHOW_PROBLEMS = CommandCode("PRsh");
+// Posted to the window by the view's runner while a completion waits to be saved.
+constexpr uint32 SAVE_PENDING = CommandCode("PRsv");
 static_assert(GAME_NEW == 0x474D6E77 && HELP_ABOUT == 0x484C6162);
 
 // The program's version as players see it, "1.10", the same under every locale.

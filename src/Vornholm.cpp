@@ -52,8 +52,9 @@ $XDG_DATA_HOME/kestrolan/Level.data (by default
 ~/.local/share/kestrolan/Level.data).
 )"
         : R"(Progress: the levels completed are kept in Level.data beside the program when
-its folder can be written, otherwise in $XDG_DATA_HOME/kestrolan/Level.data
-(by default ~/.local/share/kestrolan/Level.data).
+you may read and write its folder, otherwise in
+$XDG_DATA_HOME/kestrolan/Level.data (by default
+~/.local/share/kestrolan/Level.data).
 )";
 
 constexpr const char* kUsageOptions = R"(

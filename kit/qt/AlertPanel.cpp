@@ -2,13 +2,18 @@
 #include "AlertPanel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
 #include "Alert.h"
+#include "KitQueue.h"
+#include "WindowWidget.h"
 
 namespace {
 
@@ -59,15 +64,54 @@ int32 RunBox(QMessageBox& box, const BAlert& alert) {
                                                        : pressed - buttons.begin());
 }
 
+// The window that the panel belongs to: the application's window that has the keyboard, else
+// its last one that shows. Without a window manager none has the keyboard while a panel that has
+// just closed gives it back, and Qt would make the panel its own leader's, centred on the screen.
+QWidget* OwnerWindow() {
+    QWidget* owner = nullptr;
+    for (BWindow* window : KitQueue::Instance()->Windows()) {
+        WindowWidget& widget = WindowAccess::Widget(*window);
+        if (&widget == QApplication::activeWindow()) return &widget;
+        if (!widget.isHidden()) owner = &widget;
+    }
+    return owner;
+}
+
+// `text` as the panel shows it on a screen of `room`: a word too wide for the panel, such as a
+// long path, is shortened in its middle, and a text too long for the screen's height loses its
+// end; the text itself stays whole in the alert.
+QString FittedText(const QString& text, const QFontMetrics& metrics, const QSize& room) {
+    const int widest = std::max(room.width() / 2, 1);
+    QStringList lines = text.split('\n');
+    for (QString& line : lines) {
+        QStringList words = line.split(' ');
+        for (QString& word : words) word = metrics.elidedText(word, Qt::ElideMiddle, widest);
+        line = words.join(' ');
+    }
+    QString fitted = lines.join('\n');
+    // Half the screen's height leaves room for the title, the icon and the buttons.
+    const QRect bounds(0, 0, widest, std::max(room.height() / 2, metrics.lineSpacing()));
+    while (fitted.size() > 1 &&
+           metrics.boundingRect(bounds, Qt::TextWordWrap, fitted).height() > bounds.height()) {
+        fitted = fitted.left(fitted.size() * 3 / 4).trimmed() + QChar(0x2026);
+    }
+    return fitted;
+}
+
 }  // namespace
 
 int32 RunAlertPanel(const BAlert& alert) {
-    QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(IconOf(alert.Type()), QString::fromUtf8(alert.Title()),
-                    QString::fromUtf8(alert.Text()), QMessageBox::NoButton, previous);
+    QPointer<QWidget> owner = OwnerWindow();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    QString text = QString::fromUtf8(alert.Text());
+    QMessageBox box(IconOf(alert.Type()), QString::fromUtf8(alert.Title()), text,
+                    QMessageBox::NoButton, owner);
+    if (screen != nullptr) {
+        box.setText(FittedText(text, QFontMetrics(box.font()), screen->availableSize()));
+    }
     const int32 pressed = RunBox(box, alert);
     // Without a window manager nobody else gives the keyboard back to the window the panel
     // covered.
-    if (previous) previous->activateWindow();
+    if (owner) owner->activateWindow();
     return pressed;
 }

@@ -5,16 +5,20 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "File.h"
 #include "GameBoard.h"
 #include "PermissionBits.h"
+#include "TracedChild.h"
 
 namespace {
 
@@ -55,8 +59,8 @@ struct ReadCase {
     const char* name;
     std::string content;
     std::vector<int> expectedStart;  // entries 0.., the rest 0
-    // The levels named as unreadable; empty when every field is a number.
-    std::string unreadable = "";
+    // What the sentence at start-up says could not be read; empty when every field was read.
+    std::string damage = "";
 };
 
 void PrintTo(const ReadCase& row, std::ostream* out) {
@@ -65,8 +69,9 @@ void PrintTo(const ReadCase& row, std::ostream* out) {
 
 class ProgressReadTest : public testing::TestWithParam<ReadCase> {};
 
-// Then level 7 is completed: a record that was read whole is written again with it; one with a
-// field that could not be read is kept as it is, since that field may hold levels too.
+// Then level 7 is completed: the record is written again with what could be read and level 7.
+// One with a field that could not be read is kept first, as it is, since that field may hold
+// levels too: beside the new one, and the player is told where.
 TEST_P(ProgressReadTest, ReadsWhatTheWriterWritesAndMoreAndLosesNothingItCannotRead) {
     const ReadCase& row = GetParam();
     ProgramFolder folder;
@@ -83,19 +88,24 @@ TEST_P(ProgressReadTest, ReadsWhatTheWriterWritesAndMoreAndLosesNothingItCannotR
         EXPECT_EQ(view.level, 8) << "the game plays on";
     });
 
-    if (row.unreadable.empty()) {
-        std::vector<int> saved = row.expectedStart;
-        saved.resize(kLevelCount);
-        saved[6] = 7;
-        EXPECT_EQ(folder.Read("Level.data"), RecordOf(saved));
+    std::vector<int> saved = row.expectedStart;
+    saved.resize(kLevelCount);
+    saved[6] = 7;
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf(saved));
+    if (row.damage.empty()) {
         EXPECT_EQ(said, "");
+        EXPECT_FALSE(fs::exists(folder.File("Level.data.damaged")));
     } else {
-        EXPECT_EQ(folder.Read("Level.data"), row.content);
+        EXPECT_EQ(folder.Read("Level.data.damaged"), row.content) << "kept as it was";
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2)
-            << "one on reading, one on saving: " << said;
-        EXPECT_NE(said.find(folder.File("Level.data").string() + ": its entr"), std::string::npos)
+            << "one on reading, one on keeping it aside: " << said;
+        EXPECT_NE(said.find(folder.File("Level.data").string() + ": " + row.damage + ". "),
+                  std::string::npos)
             << said;
-        EXPECT_NE(said.find(" for " + row.unreadable + " "), std::string::npos) << said;
+        EXPECT_NE(said.find("(" + row.damage + "), so it is kept as it was in " +
+                            folder.File("Level.data.damaged").string()),
+                  std::string::npos)
+            << said;
     }
 }
 
@@ -107,41 +117,79 @@ std::string CommaSeparated(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, ProgressReadTest,
-    testing::Values(ReadCase{"Written", "1 2 0 4 " + Zeros(40), {1, 2, 0, 4}},
-                    ReadCase{"NewlinesAndTabs", "1\n2\t\t0\r\n 4\n" + Zeros(40), {1, 2, 0, 4}},
-                    ReadCase{"LeadingZerosAndSigns", "007 010 +3 " + Zeros(41), {7, 10, 3}},
-                    // Numbers of any length keep their low byte: 99999999999 is 0x174876E7FF.
-                    ReadCase{"LowByteOfLargeAndNegative",
-                             "300 -1 256 99999999999 -257 " + Zeros(39),
-                             {44, 255, 0, 255, 255}},
-                    ReadCase{"TextAfterTheLast", "5 " + Zeros(43) + "99 junk", {5}},
-                    ReadCase{"ShortFile", "1 2 3", {1, 2, 3}}, ReadCase{"Empty", "", {}},
-                    ReadCase{"ByteOrderMark",
-                             "\xEF\xBB\xBF"
-                             "1 2 3 4 5 6 ",
-                             {1, 2, 3, 4, 5, 6}},
-                    ReadCase{"NotANumber", "1 2 x 4 - 6 ", {1, 2, 0, 4, 0, 6}, "levels 3 and 5"},
-                    ReadCase{"NumberAndText", "1 2\n3x 4 ", {1, 2, 0, 4}, "level 3"},
-                    ReadCase{"ByteOrderMarkLater",
-                             "1 \xEF\xBB\xBF"
-                             "2 3 ",
-                             {1, 0, 3},
-                             "level 2"},
-                    ReadCase{"NoWhiteSpace", CommaSeparated(kLevelCount), {}, "level 1"}),
+    testing::Values(
+        ReadCase{"Written", "1 2 0 4 " + Zeros(40), {1, 2, 0, 4}},
+        ReadCase{"NewlinesAndTabs", "1\n2\t\t0\r\n 4\n" + Zeros(40), {1, 2, 0, 4}},
+        ReadCase{"LeadingZerosAndSigns", "007 010 +3 " + Zeros(41), {7, 10, 3}},
+        // Numbers of any length keep their low byte: 99999999999 is 0x174876E7FF.
+        ReadCase{"LowByteOfLargeAndNegative",
+                 "300 -1 256 99999999999 -257 " + Zeros(39),
+                 {44, 255, 0, 255, 255}},
+        ReadCase{"TextAfterTheLast", "5 " + Zeros(43) + "99 junk", {5}},
+        ReadCase{"ShortFile", "1 2 3", {1, 2, 3}}, ReadCase{"Empty", "", {}},
+        ReadCase{"ByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "1 2 3 4 5 6 ",
+                 {1, 2, 3, 4, 5, 6}},
+        // Whatever follows the 44th field is never read, however long.
+        ReadCase{"LongTextAfterTheLast", "5 " + Zeros(43) + std::string(100 * 1024, 'x'), {5}},
+        ReadCase{"NotANumber",
+                 "1 2 x 4 - 6 ",
+                 {1, 2, 0, 4, 0, 6},
+                 "its entries for levels 3 and 5 are not numbers"},
+        ReadCase{
+            "NumberAndText", "1 2\n3x 4 ", {1, 2, 0, 4}, "its entry for level 3 is not a number"},
+        ReadCase{"ByteOrderMarkLater",
+                 "1 \xEF\xBB\xBF"
+                 "2 3 ",
+                 {1, 0, 3},
+                 "its entry for level 2 is not a number"},
+        ReadCase{"NoWhiteSpace",
+                 CommaSeparated(kLevelCount),
+                 {},
+                 "its entry for level 1 is not a number"},
+        // Only the first 64 KiB are read: the field that they cut is not a number
+        // read in part, and what follows is kept, in the record kept aside.
+        ReadCase{"LargerThanARecordEverIs",
+                 "3 3 3 " + std::string(1 << 20, '1') + " 5 ",
+                 {3, 3, 3},
+                 "it is larger than 64 KiB, more than a record ever holds, so that "
+                 "its entries from level 4 on were not read"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-// Another copy, or the player, may damage the record while this game runs.
-TEST(ProgressDamageTest, ARecordDamagedWhileTheGameRunsIsNotReplaced) {
-    ProgramFolder folder;
-    const std::string said = StderrOf([&] {
-        VornView view(BRect(0, 20, 400, 440));
-        folder.Write("Level.data", CommaSeparated(3));
-        PlaceOnePushLevel(view, 7);
-        view.DoMove('r');
-    });
-    EXPECT_EQ(folder.Read("Level.data"), CommaSeparated(3));
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("its entry for level 1 is not a number"), std::string::npos) << said;
+// Another copy, or the player, may damage the record while this game runs, or mend it.
+TEST(ProgressDamageTest, ARecordChangedWhileTheGameRunsCountsAtTheNextSave) {
+    const struct {
+        const char* name;
+        // What stands at the record's place when the game starts (a folder when empty), and what
+        // the player puts there before completing level 7.
+        std::string atStart, meanwhile;
+        std::vector<int> saved;
+        std::string keptAside;  // what the save keeps aside, if anything
+        int sentences;
+    } cases[] = {
+        {"damaged", RecordOf({1}), "1 2 x 4 ", {1, 2, 0, 4, 0, 0, 7}, "1 2 x 4 ", 1},
+        {"mended", "", RecordOf({1, 0, 3}), {1, 0, 3, 0, 0, 0, 7}, "", 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProgramFolder folder;
+        if (row.atStart.empty()) {
+            fs::create_directory(folder.File("Level.data"));
+        } else {
+            folder.Write("Level.data", row.atStart);
+        }
+        const std::string said = StderrOf([&] {
+            VornView view(BRect(0, 20, 400, 440));
+            fs::remove(folder.File("Level.data"));
+            folder.Write("Level.data", row.meanwhile);
+            PlaceOnePushLevel(view, 7);
+            view.DoMove('r');
+        });
+        EXPECT_EQ(folder.Read("Level.data"), RecordOf(row.saved));
+        EXPECT_EQ(folder.Read("Level.data.damaged"), row.keptAside);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), row.sentences) << said;
+    }
 }
 
 TEST(ProgressFolderTest, TheProgramsFolderBecomesTheWorkingDirectory) {
@@ -220,26 +268,24 @@ TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
     EXPECT_EQ(NewCopiesLeft(folder.Path()), "");
 }
 
-TEST_F(GameTest, ARecordUnreadableAtStartIsNotReplacedLaterEither) {
-    // What such a record held never reached the game: replacing it would lose that.
-    fs::create_directory(folder.File("Level.data"));
-    const std::string said = StderrOf([&] {
-        VornView reader(BRect(0, 20, 400, 440));
-        fs::remove(folder.File("Level.data"));
-        folder.Write("Level.data", "5 " + Zeros(43));
-        reader.levelsCompleted[0] = 1;
-        reader.SaveBuffer();
-    });
-    EXPECT_EQ(folder.Read("Level.data"), "5 " + Zeros(43));
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2)
-        << "one on reading, one on saving" << said;
+// The record is named by its full path, so that a save finds its folder again after the folder
+// has been removed and made again.
+TEST_F(GameTest, ASaveFindsTheProgramsFolderAgainAfterItIsMadeAgain) {
+    folder.Write("Level.data", RecordOf({1}));
+    VornView reader(BRect(0, 20, 400, 440));
+    fs::remove_all(folder.Path());
+    fs::create_directory(folder.Path());
+    folder.Write("Level.data", RecordOf({0, 0, 3}));
+    PlaceOnePushLevel(reader, 2);
+    EXPECT_EQ(StderrOf([&] { reader.DoMove('r'); }), "");
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf({1, 2, 3}));
 }
 
-// Where the record is kept: beside the program while the player may write there, else in the
-// user's data folder, starting from the record beside the program until that one exists.
+// Where the record is kept: beside the program while the player may read and write there, else in
+// the user's data folder, starting from the record beside the program until that one exists.
 struct PlaceCase {
     const char* name;
-    bool programFolderWritable;
+    fs::perms programFolder;
     // Sets up the user's data folder, and says where the record belongs in it.
     std::function<fs::path(const ProgramFolder&)> dataRecord;
     std::string recordInData;  // the data folder's record before the game starts, if any
@@ -272,6 +318,10 @@ std::optional<std::string> PlayLevelTwoAsAUser(
     });
 }
 
+constexpr fs::perms kAll = fs::perms::owner_all;
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec;
+constexpr fs::perms kWriteOnly = fs::perms::owner_write | fs::perms::owner_exec;
+
 fs::path TheDataRecord(const ProgramFolder& folder) {
     return folder.DataRecord();
 }
@@ -295,9 +345,7 @@ TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
         fs::create_directories(dataRecord.parent_path());
         std::ofstream(dataRecord) << row.recordInData;
     }
-    if (!row.programFolderWritable) {
-        fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    }
+    fs::permissions(folder.Path(), row.programFolder);
     const std::optional<std::string> played = PlayLevelTwoAsAUser([&](const VornView& view) {
         EXPECT_EQ(RecordOf(std::vector<int>(std::begin(view.levelsCompleted),
                                             std::end(view.levelsCompleted))),
@@ -339,10 +387,14 @@ INSTANTIATE_TEST_SUITE_P(
     Places, ProgressPlaceTest,
     testing::Values(
         PlaceCase{
-            "WritableProgramFolder", true, TheDataRecord, "", {1}, BesideTheProgram, {1, 2}, 0},
-        PlaceCase{"ReadOnlyProgramFolder", false, TheDataRecord, "", {1}, TheDataRecord, {1, 2}, 0},
+            "WritableProgramFolder", kAll, TheDataRecord, "", {1}, BesideTheProgram, {1, 2}, 0},
+        PlaceCase{
+            "ReadOnlyProgramFolder", kReadOnly, TheDataRecord, "", {1}, TheDataRecord, {1, 2}, 0},
+        // Taking turns with other copies needs a folder the game may read.
+        PlaceCase{
+            "WriteOnlyProgramFolder", kWriteOnly, TheDataRecord, "", {1}, TheDataRecord, {1, 2}, 0},
         PlaceCase{"ReadOnlyProgramFolderAndADataRecord",
-                  false,
+                  kReadOnly,
                   TheDataRecord,
                   RecordOf({0, 0, 3}),
                   {0, 0, 3},
@@ -350,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 2, 3},
                   0},
         PlaceCase{"MissingDataFolder",
-                  false,
+                  kReadOnly,
                   [](const ProgramFolder& folder) {
                       const fs::path home = folder.DataHome() / "not" / "yet";
                       setenv("XDG_DATA_HOME", home.c_str(), 1);
@@ -364,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 2},
                   0},
         PlaceCase{"UnwritableDataFolder",
-                  false,
+                  kReadOnly,
                   [](const ProgramFolder& folder) {
                       fs::permissions(folder.DataHome(),
                                       fs::perms::owner_read | fs::perms::owner_exec);
@@ -374,10 +426,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {1},
                   nullptr,
                   {},
-                  1},
+                  2},
         // Such a record is only ever read: it stands in the way of no save.
         PlaceCase{"UnreadableRecordBesideAReadOnlyProgram",
-                  false,
+                  kReadOnly,
                   TheDataRecord,
                   "",
                   {},
@@ -386,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   [](const fs::path& beside) { fs::permissions(beside, fs::perms::none); }},
         PlaceCase{"DamagedRecordBesideAReadOnlyProgram",
-                  false,
+                  kReadOnly,
                   TheDataRecord,
                   "",
                   {1, 0, 3},
@@ -418,22 +470,112 @@ TEST(ProgressMergeTest, TwoGamesAtOnceKeepEachOthersLevels) {
     EXPECT_EQ(second.levelsCompleted[0], 1) << "the title screen shows what the file records";
 }
 
-// Another copy of the game holds the record's folder for longer than a save waits: the save says
-// so, and the level stays in memory for the next save, which records both.
-TEST_F(GameTest, ASaveThatCannotTakeItsTurnSaysSoAndTheNextOneKeepsTheLevel) {
+// A copy of the game on another path to the same folder takes no turns with this one (a folder
+// seen through NFS from two machines, or through a FUSE mount, locks on each side alone): its
+// save may replace the record while this one saves. Either way each copy's level stays.
+TEST(ProgressMergeTest, ACopyThatTakesNoTurnsLosesNoLevelWheneverItsSaveComes) {
+    const std::vector<long> renames = {
+#ifdef __NR_rename
+        __NR_rename,
+#endif
+#ifdef __NR_renameat
+        __NR_renameat,
+#endif
+        __NR_renameat2};
+    const struct {
+        const char* name;
+        std::vector<long> calls;
+        bool atEntry;  // else at the return from the call
+    } cases[] = {
+        // The flushes take the longest: most often the other save comes during them.
+        {"while this save flushes its record", {__NR_fsync, __NR_fdatasync}, true},
+        // The other copy read the record before this save replaced it.
+        {"right after this save's rename", renames, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProgramFolder folder;
+        AlertRecorder alerts;
+        folder.Write("Level.data", RecordOf({1}));
+        VornView view(BRect(0, 20, 400, 440));
+        view.levelsCompleted[2] = 3;
+        bool otherSaved = false;
+        const std::optional<int> status = RunTraced(
+            [&] { view.SaveBuffer(); },
+            [&](const SystemCallStop& stop) {
+                if (otherSaved || stop.entry != row.atEntry ||
+                    std::find(row.calls.begin(), row.calls.end(), stop.number) == row.calls.end()) {
+                    return;
+                }
+                const std::string other = RecordOf({1, 0, 0, 4});
+                otherSaved =
+                    !replace_file(folder.File("Level.data").c_str(), other.data(), other.size())
+                         .Failed();
+            });
+        if (!status) GTEST_SKIP() << "this system lets no test trace a child's system calls";
+        ASSERT_TRUE(otherSaved);
+        EXPECT_EQ(folder.Read("Level.data"), RecordOf({1, 0, 3, 4}));
+        EXPECT_EQ(NewCopiesLeft(folder.Path()), "");
+    }
+}
+
+// Another copy of the game holds the record's folder: the game plays on at once, keeps the
+// completion without a word, and a later try, which its window makes on its own, saves it.
+TEST_F(GameTest, ACompletionWaitsForAnotherCopysTurnWithoutHoldingUpTheGame) {
     // Locks belong to each opening of the folder: this one stands for the other copy.
     const int otherCopy = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(flock(otherCopy, LOCK_EX), 0);
     PlaceOnePushLevel(view, 1);
-    const std::string said = StderrOf([&] { view.DoMove('r'); });
-    close(otherCopy);
-    EXPECT_FALSE(fs::exists(folder.File("Level.data")));
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(folder.File("Level.data").string()), std::string::npos) << said;
-
-    PlaceOnePushLevel(view, 2);
     EXPECT_EQ(StderrOf([&] { view.DoMove('r'); }), "");
-    EXPECT_EQ(folder.Read("Level.data"), RecordOf({1, 2}));
+    EXPECT_EQ(view.level, 2);
+    view.RetrySave();
+    EXPECT_FALSE(fs::exists(folder.File("Level.data")));
+    close(otherCopy);
+    EXPECT_EQ(StderrOf([&] { view.RetrySave(); }), "");
+    EXPECT_EQ(folder.Read("Level.data"), RecordOf({1}));
+}
+
+// The game quits while another copy holds the record: it waits for it a little, and says which
+// levels it could not save when the other copy keeps it longer.
+TEST(ProgressTurnTest, ACompletionWaitingAtQuitIsSavedOnceTheOtherCopyLetsGoOrSaid) {
+    const struct {
+        const char* name;
+        std::optional<std::chrono::milliseconds> heldAfterQuit;  // nothing: to the end
+    } cases[] = {{"lets go soon", std::chrono::milliseconds(300)}, {"keeps it", std::nullopt}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProgramFolder folder;
+        AlertRecorder alerts;
+        const int otherCopy = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(otherCopy, LOCK_EX), 0);
+        std::thread lettingGo;
+        const std::string said = StderrOf([&] {
+            VornView view(BRect(0, 20, 400, 440));
+            PlaceOnePushLevel(view, 3);
+            view.DoMove('r');
+            if (row.heldAfterQuit) {
+                lettingGo = std::thread([&] {
+                    std::this_thread::sleep_for(*row.heldAfterQuit);
+                    close(otherCopy);
+                });
+            }
+        });
+        if (lettingGo.joinable()) {
+            lettingGo.join();
+        } else {
+            close(otherCopy);
+        }
+        if (row.heldAfterQuit) {
+            EXPECT_EQ(folder.Read("Level.data"), RecordOf({0, 0, 3}));
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_FALSE(fs::exists(folder.File("Level.data")));
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("level 3 was completed but not saved"), std::string::npos) << said;
+            EXPECT_NE(said.find(folder.File("Level.data").string() + " busy"), std::string::npos)
+                << said;
+        }
+    }
 }
 
 // A record kept behind a symbolic link: the file it points to is replaced, in its own folder,
@@ -467,8 +609,10 @@ TEST(ProgressLinkTest, ALinkThatCannotBeWrittenThroughIsLeftAsItIs) {
     const struct {
         const char* name;
         bool dangling;  // else its target's folder cannot be written
-        int sentences;  // a dangling one cannot be read at start-up either
-    } cases[] = {{"dangling", true, 2}, {"target folder read-only", false, 1}};
+        // The save that fails, the level lost on the way out, and for a dangling link the read
+        // at start-up.
+        int sentences;
+    } cases[] = {{"dangling", true, 3}, {"target folder read-only", false, 2}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ProgramFolder folder;

@@ -1,11 +1,15 @@
 // Paths and entries, the user's folders, the running program's file, and how the application
-// starts without a display.
+// starts without a display or with too few descriptors.
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -234,6 +238,67 @@ TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     }
     std::filesystem::remove_all(runtime);
+}
+
+// The application needs 64 descriptors free: under a limit on open files that leaves 63 it says so
+// and ends, as under any lower one, and with 64 it starts. The probe starts as a shell starts a
+// program, with only the three standard descriptors open, so that the limit alone decides.
+TEST(ApplicationDisplay, SixtyFourFreeDescriptorsAreNeededAndEnough) {
+    const QTemporaryDir runtime;
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; variable++)
+        variables.push_back(*variable);
+    variables.push_back("QT_QPA_PLATFORM=offscreen");
+    variables.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+    const struct {
+        rlim_t limit;  // descriptors 0, 1 and 2 are open
+        int status;
+        const char* said;
+    } cases[] = {
+        {66, 1, "it needs 64 free, and the limit on open files (ulimit -n) of 66 leaves 63"},
+        {67, 0, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "a limit of " << row.limit);
+        int errors[2];
+        ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(errors[1], STDERR_FILENO);
+            for (int fd = 3; static_cast<rlim_t>(fd) < own.rlim_cur && fd < 65536; fd++) close(fd);
+            const rlimit limit{row.limit, row.limit};
+            setrlimit(RLIMIT_NOFILE, &limit);
+            execve(KIT_DISPLAY_PROBE,
+                   std::array<char*, 2>{const_cast<char*>(KIT_DISPLAY_PROBE), nullptr}.data(),
+                   environment.data());
+            _exit(127);
+        }
+        close(errors[1]);
+        std::string said;
+        char chunk[256];
+        for (ssize_t got; (got = read(errors[0], chunk, sizeof chunk)) > 0;) {
+            said.append(chunk, static_cast<size_t>(got));
+        }
+        close(errors[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), row.status) << said;
+        if (*row.said != '\0') {
+            EXPECT_NE(said.find(row.said), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
 }
 
 // Qt's minimal platform offers no fonts at all, and draws no text to look at: the face that is

@@ -65,7 +65,6 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     constexpr int kLongestDelayMicroseconds = 4000;
     const std::string records[2] = {RecordOf(kOldEntries), RecordOf(kNewEntries)};
     int seen[2] = {0, 0};
-    int temporaryLeft = 0;
     for (int attempt = 0; attempt < kKills; attempt++) {
         // Saving keeps every level that the record holds: the old one comes back only this way.
         folder.Write("Level.data", records[0]);
@@ -95,10 +94,11 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
         const auto which = std::find(std::begin(records), std::end(records), onDisk);
         ASSERT_NE(which, std::end(records)) << "kill " << attempt << " left \"" << onDisk << "\"";
         seen[which - std::begin(records)]++;
-        if (TemporaryFileLeft()) temporaryLeft++;
     }
-    std::printf("%d kills: the old record %d times, the new %d, a temporary file left %d\n", kKills,
-                seen[0], seen[1], temporaryLeft);
+    const std::string left = NewCopiesLeft(folder.Path());
+    std::printf("%d kills: the old record %d times, the new %d, new copies left %ld\n", kKills,
+                seen[0], seen[1],
+                left.empty() ? 0L : 1L + std::count(left.begin(), left.end(), ' '));
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0) << "no kill came after a save completed: the test proved nothing";
 
@@ -107,7 +107,15 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     std::vector<int> read(std::begin(reader.levelsCompleted), std::end(reader.levelsCompleted));
     read.resize(oldLast ? kOldEntries.size() : kNewEntries.size());
     EXPECT_EQ(read, oldLast ? kOldEntries : kNewEntries);
-    // What a kill left behind never stands in the way of the next save.
+    // What a kill left behind never stands in the way of the next save, which removes it once no
+    // save can still be writing it.
+    const timespec twoHoursAgo = {time(nullptr) - 2 * 3600, 0};
+    const timespec times[2] = {twoHoursAgo, twoHoursAgo};
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        if (entry.path().filename() != "Level.data") {
+            utimensat(AT_FDCWD, entry.path().c_str(), times, 0);
+        }
+    }
     SetEntries(view, kNewEntries);
     EXPECT_EQ(StderrOf([&] { view.SaveBuffer(); }), "");
     EXPECT_EQ(folder.Read("Level.data"), RecordOf(kNewEntries));
@@ -138,7 +146,12 @@ TEST_F(SaveFaultTest, AWriteCutShortAtAnyLengthLeavesTheOldRecord) {
             const bool fits = limit >= newRecord.size();
             if (fits) {
                 EXPECT_EQ(folder.Read("Level.data"), newRecord);
-                EXPECT_EQ(said, "");
+                // Without an old record saved in between, the shorter limits before this one
+                // failed the same save, which says when it is saved at last.
+                EXPECT_EQ(said, oldOnDisk ? ""
+                                          : "Kestrolan: saved the completions that waited in the "
+                                            "progress file " +
+                                                folder.File("Level.data").string() + ".\n");
             } else {
                 EXPECT_EQ(fs::exists(folder.File("Level.data")), oldOnDisk);
                 if (oldOnDisk) {
@@ -181,7 +194,9 @@ TEST_F(SaveFaultTest, UnderTheLimitAStderrFileLosesAtMostTheSentence) {
     const std::string said = ReadWholeFile(errors);
     const std::string sentence = "Kestrolan: could not write the progress file " +
                                  folder.File("Level.data").string() + ": " + std::strerror(EFBIG) +
-                                 ".\n";
+                                 ". Play goes on, and this completion is kept while the game "
+                                 "runs: it is saved as soon as there is room for it, without "
+                                 "your doing anything, but lost if the game quits first.\n";
     EXPECT_LE(said.size(), kLimit);
     EXPECT_EQ(said, sentence.substr(0, said.size()));
     view.SaveBuffer();
@@ -326,9 +341,10 @@ struct Obstacle {
     std::function<bool(const ProgramFolder&)> place;
     std::function<void(const ProgramFolder&)> remove;
     bool needsPermissionBits;
-    // When it is there before the game starts: one for each save that it stops, and one more at
-    // start-up when the record cannot be read. Put in place once the game has read the record,
-    // it stops both saves, and each says so.
+    // When it is there before the game starts: one for each save that it stops, and when the
+    // record cannot be read, one more at start-up and one on the way out for the levels that it
+    // does not hold. Put in place once the game has read the record, which holds both levels
+    // already, it stops both saves, and each says so.
     int sentencesFromStart;
 };
 
@@ -442,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                          SetMode(folder.File("Level.data"),
                                  fs::perms::owner_read | fs::perms::owner_write);
                      },
-                     true, 3},
+                     true, 4},
             Obstacle{
                 "ImmutableRecord",
                 [](const ProgramFolder& folder) {
@@ -458,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                              return true;
                          });
                      },
-                     [](const ProgramFolder&) {}, false, 3},
+                     [](const ProgramFolder&) {}, false, 4},
             // Opened the usual way, a FIFO waits for a writer that never comes.
             Obstacle{"RecordIsAFifo",
                      [](const ProgramFolder& folder) {
@@ -466,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
                              return mkfifo(record.c_str(), 0644) == 0;
                          });
                      },
-                     [](const ProgramFolder&) {}, false, 3}),
+                     [](const ProgramFolder&) {}, false, 4}),
         testing::Values(Arrival::BeforeStart, Arrival::AfterStart)),
     [](const testing::TestParamInfo<std::tuple<Obstacle, Arrival>>& info) {
         return std::string(std::get<0>(info.param).name) + NameOf(std::get<1>(info.param));

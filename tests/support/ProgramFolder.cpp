@@ -49,12 +49,12 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     return content.str();
 }
 
-std::string NewCopiesLeft(const std::filesystem::path& folder) {
+std::string NewCopiesLeft(const std::filesystem::path& folder, const std::string& file) {
     std::string names;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("Level.data.new")) names += (names.empty() ? "" : " ") + name;
+        if (name.starts_with("." + file + ".new-")) names += (names.empty() ? "" : " ") + name;
     }
     return names;
 }

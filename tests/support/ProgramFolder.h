@@ -37,6 +37,7 @@ private:
 // The whole content of any file; empty when it does not exist.
 std::string ReadWholeFile(const std::filesystem::path& file);
 
-// The names in `folder` of new copies of the record that a save left behind ("Level.data.new"
-// and what follows it), space-separated; empty when there are none.
-std::string NewCopiesLeft(const std::filesystem::path& folder);
+// The names in `folder` of new copies of the file `file` that a save left behind
+// (".Level.data.new-" and what follows it), space-separated; empty when there are none.
+std::string NewCopiesLeft(const std::filesystem::path& folder,
+                          const std::string& file = "Level.data");

@@ -1,8 +1,10 @@
 // The real program's progress file where the fault shows only outside the test process: a FIFO
-// in the record's place at start-up, a limit on file sizes with SIGXFSZ at its default, and an
-// installed copy run by a user whom permission bits bind.
+// in the record's place at start-up, a limit on file sizes with SIGXFSZ at its default, an
+// installed copy run by a user whom permission bits bind, another process holding the record's
+// folder, and the panels that say what went wrong, over the window and within the screen.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "File.h"
 #include "GameBoard.h"
 #include "RealWindow.h"
 #include "ViewImage.h"
@@ -17,6 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a failed save says after the sentence that names the cause, for a full disk or a limit.
+constexpr const char* kKeptUntilThereIsRoom =
+    " Play goes on, and this completion is kept while the game runs: it is saved as soon as there "
+    "is room for it, without your doing anything, but lost if the game quits first.";
 
 // The xdotool names of the arrow keys that play `moves` (u, d, l, r).
 std::vector<std::string> KeysOf(const std::string& moves) {
@@ -95,7 +103,7 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRe
     // Its stderr is a file under the same limit: the sentence may be cut short, never more.
     const std::string said = game.Output();
     const std::string sentence = "Kestrolan: could not write the progress file " + record.string() +
-                                 ": " + std::strerror(EFBIG) + ".\n";
+                                 ": " + std::strerror(EFBIG) + "." + kKeptUntilThereIsRoom + "\n";
     EXPECT_LE(said.size(), kLimit);
     EXPECT_EQ(said, sentence.substr(0, said.size()));
 }
@@ -110,7 +118,10 @@ TEST_F(RealProgressTest, AFailedSaveIsShownInTheWindowOnceARun) {
     fs::permissions(game.DataFolder(), fs::perms::owner_read | fs::perms::owner_exec);
     const fs::path record = game.DataFolder() / "kestrolan" / "Level.data";
     const std::string sentence = "Kestrolan: could not write the progress file " + record.string() +
-                                 ": " + std::strerror(EACCES) + ".\n";
+                                 ": " + std::strerror(EACCES) +
+                                 ". Play goes on, and this completion is kept while the game runs: "
+                                 "it is saved as soon as the game may write there, without your "
+                                 "doing anything, but lost if the game quits first.\n";
     game.Type({"ctrl+n"});
     expected.StartGame();
     std::string said;
@@ -277,10 +288,160 @@ TEST_F(RealProgressTest, TwoCopiesInOneFolderSavingAtOnceKeepBothLevels) {
         }
         tracer.Stop(1s);
 
-        EXPECT_EQ(ReadWholeFile(one.ProgramFolder() / "Level.data"), RecordOf({1, 2}));
+        // The save that found the record busy is tried again once the other has let go.
+        EXPECT_TRUE(WaitUntil([&] {
+            return ReadWholeFile(one.ProgramFolder() / "Level.data") == RecordOf({1, 2});
+        })) << ReadWholeFile(one.ProgramFolder() / "Level.data");
         EXPECT_EQ(NewCopiesLeft(one.ProgramFolder()), "");
         EXPECT_EQ(one.Output(), "");
         EXPECT_EQ(two.Output(), "");
+    }
+}
+
+// Another process holds the record's folder, as `flock FOLDER sleep 60` does. The game goes on to
+// the next level at once and takes keys there, and saves the completion by itself once the folder
+// is let go. Quit while it is held, the game ends within a short while: the completion is saved
+// if the folder is let go meanwhile, and said on stderr if it is not.
+TEST_F(RealProgressTest, AFolderHeldByAnotherProcessNeverHoldsUpTheGame) {
+    const std::string flock = FindProgram("flock");
+    if (flock.empty()) GTEST_SKIP() << "flock is not installed";
+    enum class LetGo { kWhilePlaying, kAsTheGameQuits, kNever };
+    const struct {
+        const char* name;
+        LetGo letGo;
+    } cases[] = {{"let go while playing", LetGo::kWhilePlaying},
+                 {"let go as the game quits", LetGo::kAsTheGameQuits},
+                 {"held through the quit", LetGo::kNever}};
+    const std::string solution = ShippedSolutions().at(0);
+    VornView view(BRect(0, 20, 400, 440));
+    view.StartGame();
+    for (const char move : solution + "d") view.DoMove(move);
+    ASSERT_EQ(int{view.level}, 2) << "the shipped solution solves level 1";
+    const QImage movedInLevelTwo = ViewImage(view).copy();
+
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RealGame game(Expected());
+        const fs::path record = game.ProgramFolder() / "Level.data";
+        // -o: the lock is flock's own, not its child's, so that stopping flock lets go.
+        std::optional<ChildProcess> holder(
+            std::in_place, flock,
+            std::vector<std::string>{"-o", game.ProgramFolder(), "sleep", "60"}, CleanEnvironment(),
+            game.ProgramFolder(), "");
+        ASSERT_TRUE(WaitUntil([&] {
+            return folder_lock(record.c_str(), 0ms).Error().code == EWOULDBLOCK;
+        })) << "flock never took the folder";
+
+        game.Type({"ctrl+n"});
+        game.Type(KeysOf(solution + "d"));
+        EXPECT_EQ(game.WaitForView(movedInLevelTwo), "") << "level 2, and a move in it";
+        EXPECT_FALSE(fs::exists(record));
+        switch (row.letGo) {
+            case LetGo::kWhilePlaying:
+                holder.reset();
+                EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(record) == RecordOf({1}); }))
+                    << "saved without a key";
+                game.Type({"ctrl+q"});
+                break;
+            case LetGo::kAsTheGameQuits:
+                game.Type({"ctrl+q"});
+                holder.reset();
+                break;
+            case LetGo::kNever:
+                game.Type({"ctrl+q"});
+                break;
+        }
+        const std::optional<int> status = game.WaitForExit();
+        ASSERT_TRUE(status.has_value()) << "the game still runs";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        const std::string said = game.Output();
+        if (row.letGo == LetGo::kNever) {
+            EXPECT_FALSE(fs::exists(record));
+            EXPECT_EQ(said,
+                      "Kestrolan: level 1 was completed but not saved, as the game quits: "
+                      "another copy of the game kept the progress file " +
+                          record.string() + " busy until the end.\n");
+        } else {
+            EXPECT_EQ(ReadWholeFile(record), RecordOf({1}));
+            EXPECT_EQ(said, "");
+        }
+        EXPECT_EQ(NewCopiesLeft(game.ProgramFolder()), "");
+    }
+}
+
+// A save fails (a folder stands in the record's place), at level 44, where the congratulation
+// follows, and for a record deep in a folder, whose path is 3,900 characters long. Each panel
+// belongs to the game's window, opens over it and fits on the screen; stderr keeps the path whole.
+TEST_F(RealProgressTest, EveryPanelOpensOverTheGamesWindowAndWithinTheScreen) {
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    const struct {
+        const char* name;
+        int level;
+        size_t pathLength;  // of the program's folder; 0: the harness's own
+        std::vector<std::string> panels;
+    } cases[] = {
+        {"a failed save at level 44, then the congratulation",
+         44,
+         0,
+         {"Progress", "Congratulations"}},
+        {"a failed save of a record with a long path", 1, 3900, {"Progress"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TemporaryFolder deep("kestrolan-deep");
+        fs::path folder = deep.Path();
+        while (row.pathLength > 0 && folder.string().size() + 201 < row.pathLength) {
+            folder /= std::string(200, 'd');
+        }
+        if (row.pathLength > 0) {
+            folder /= std::string(row.pathLength - folder.string().size() - 1, 'e');
+            fs::create_directories(folder);
+        }
+        RealGame game(Expected(), {.copyTo = row.pathLength > 0 ? folder / "kestrolan" : fs::path(),
+                                   .screen = std::to_string(kScreenWidth) + "x" +
+                                             std::to_string(kScreenHeight) + "x24"});
+        // The record cannot be written: a folder stands in its place.
+        const fs::path record = game.ProgramFolder() / "Level.data";
+        fs::create_directory(record);
+        game.Type({"ctrl+n"});
+        if (row.level > 1) {
+            game.Type(std::vector<std::string>(static_cast<size_t>(row.level - 1), "Prior"));
+        }
+        game.Type(KeysOf(ShippedSolutions().at(static_cast<size_t>(row.level - 1))));
+        const TopLevel main = game.MainWindow();
+        for (const std::string& title : row.panels) {
+            SCOPED_TRACE(title);
+            std::optional<TopLevel> panel;
+            ASSERT_TRUE(game.WaitFor([&] {
+                for (const TopLevel& window : game.Windows()) {
+                    if (window.name == title) panel = window;
+                }
+                return panel.has_value();
+            })) << "no panel";
+            uint32_t owner = 0;
+            const std::string transientFor = game.Display().Property(panel->id, "WM_TRANSIENT_FOR");
+            ASSERT_EQ(transientFor.size(), sizeof owner);
+            std::memcpy(&owner, transientFor.data(), sizeof owner);
+            EXPECT_EQ(owner, main.id) << "the panel belongs to the game's window";
+            EXPECT_GE(panel->x, 0);
+            EXPECT_GE(panel->y, 0);
+            EXPECT_LE(panel->x + panel->width, kScreenWidth);
+            EXPECT_LE(panel->y + panel->height, kScreenHeight);
+            const int centreX = panel->x + panel->width / 2, centreY = panel->y + panel->height / 2;
+            EXPECT_TRUE(centreX >= main.x && centreX < main.x + main.width && centreY >= main.y &&
+                        centreY < main.y + main.height)
+                << "over the window";
+            game.TypeInto(panel->id, {"Return"});
+            ASSERT_TRUE(game.WaitFor([&] {
+                for (const TopLevel& window : game.Windows()) {
+                    if (window.id == panel->id) return false;
+                }
+                return true;
+            })) << "the panel stays open";
+        }
+        EXPECT_NE(game.Output().find(record.string() + ": " + std::strerror(EISDIR)),
+                  std::string::npos)
+            << "stderr names the record by its whole path";
     }
 }
 

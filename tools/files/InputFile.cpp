@@ -1,7 +1,7 @@
 // Reading a tool's input file whole, within its bound.
 #include "InputFile.h"
 
-#include <cstring>
+#include <cerrno>
 #include <utility>
 
 #include "File.h"
@@ -14,15 +14,8 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& e
         error = "cannot read " + path + ": " + cause;
         return std::nullopt;
     };
-    switch (found.refused) {
-        case file_read::refusal::folder:
-            return fail("it is a folder");
-        case file_read::refusal::not_regular:
-            return fail("it is not a regular file");
-        case file_read::refusal::none:
-            break;
-    }
-    if (found.code != 0) return fail(std::strerror(found.code));
+    if (found.error.code == EISDIR) return fail("it is a folder");
+    if (found.Failed()) return fail(found.error.Reason());
     if (found.more) {
         return fail("it is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB");
     }
