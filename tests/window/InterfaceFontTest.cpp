@@ -37,13 +37,24 @@ TEST(InterfaceFontTest, MenusTakeTheDesktopsFaceOrAProportionalOne) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        std::vector<std::string> environment = CleanEnvironment();
-        environment.push_back("DISPLAY=" + display.Name());
-        environment.push_back("FONTCONFIG_FILE=" + fonts.string());
-        environment.push_back("XDG_RUNTIME_DIR=" + root.Path().string());
+        // Nothing of the session that runs the tests: its desktop, its settings, its fonts.
+        std::vector<std::string> environment;
+        for (const std::string& variable : CleanEnvironment()) {
+            const std::string name = variable.substr(0, variable.find('='));
+            if (!name.starts_with("FONTCONFIG_") && !name.starts_with("KDE") &&
+                !name.starts_with("GNOME_") && !name.starts_with("XDG_") && name != "HOME" &&
+                name != "DESKTOP_SESSION") {
+                environment.push_back(variable);
+            }
+        }
         const std::filesystem::path settings = root.Path() / row.name;
         std::filesystem::create_directories(settings);
-        environment.push_back("XDG_CONFIG_HOME=" + settings.string());
+        for (const std::string& variable :
+             {"DISPLAY=" + display.Name(), "FONTCONFIG_FILE=" + fonts.string(),
+              "XDG_RUNTIME_DIR=" + root.Path().string(), "HOME=" + settings.string(),
+              "XDG_CONFIG_HOME=" + settings.string(), "XDG_CONFIG_DIRS=" + settings.string()}) {
+            environment.push_back(variable);
+        }
         if (row.desktopFont) {
             std::ofstream(settings / "kdeglobals") << "[General]\nfont=" << row.desktopFont
                                                    << "\nmenuFont=" << row.desktopFont << "\n";
