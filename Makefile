@@ -1,4 +1,5 @@
-# The front door: `make run` plays, `make test` runs every test; both install what is missing first.
+# The front door: `make run` plays, `make test` runs every test; each installs first what it needs
+# and is missing (make run only what building and playing need).
 # `make sanitize` runs every test built with the address and undefined-behaviour sanitizers, and
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
@@ -6,7 +7,8 @@
 # times the view's painting and the program's start-up against their floors (see the README).
 # `make references` draws the screen tests' reference pictures again.
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
-# builds its Debian package, `make package-test` checks and plays the package, and
+# builds its Debian package, `make package-test` checks and plays the package,
+# `make package-autopkgtest` runs its autopkgtest here (as root, in a throwaway root), and
 # `make package-reproducible` builds it from the checkout and from a source archive to compare
 # the bytes. `make pictures` redraws the README's picture of the window. `make test-on
 # RELEASE=trixie` (or sid, bookworm) runs `make test` and `make package-test` from a clean clone
@@ -29,18 +31,28 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 PREFIX ?= /usr/local
 PACKAGE_DIR ?= build-package
 
-.PHONY: deps build run test bench sanitize fuzz references levels-report levels-export levels-check clean
-.PHONY: install uninstall package package-test package-reproducible pictures test-on
+.PHONY: deps build game run test bench sanitize fuzz references levels-report levels-export levels-check clean
+.PHONY: install uninstall package package-test package-autopkgtest package-reproducible pictures
+.PHONY: test-on
 
 # What building and testing the game need, and playing it (scripts/install-deps lists them).
 deps:
 	@bash scripts/install-deps build test run
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what playing and installing need: the game and its install's files, built without the
+# tests, whose tools a player need not have. A build folder that make test has configured keeps
+# its tests, and make test turns them on again in one that this configured.
+game:
+	@bash scripts/install-deps build run
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) \
+		$(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kestrolan desktop_data
+
+run: game
 	./$(BUILD_DIR)/kestrolan
 
 test: build
@@ -98,7 +110,7 @@ levels-export: build
 # overwrites.
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 INSTALLED_FILES = $(BUILD_DIR)/installed-files.txt
-install: build
+install: game
 	cmake --install $(BUILD_DIR) --prefix "$(INSTALL_PREFIX)"
 	cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED_FILES)
 
@@ -123,10 +135,20 @@ package:
 
 # Runs lintian on the package, and plays it unpacked as a player who may write the program's
 # folder, as root may write /usr/games: its record must go to the player's data folder all the same.
+# Then builds and installs the game as another system's packager would, without debian/.
 package-test: package
 	@bash scripts/install-deps package-test
 	bash tests/package/lintian-check $(PACKAGE_DIR)
 	bash tests/package/play-unpacked $(PACKAGE_DIR) levels/solutions.txt
+	bash tests/package/build-without-debian $(PACKAGE_DIR)-plain $(JOBS)
+
+# The package's own test (debian/tests: level 1 played from the installed package) under
+# autopkgtest's runner with the null testbed, as root: it installs the package and what the test
+# needs on this machine, so run it in a throwaway root, or where they may stay.
+package-autopkgtest: package
+	@bash scripts/install-deps autopkgtest
+	autopkgtest --output-dir=$(PACKAGE_DIR)/autopkgtest $(PACKAGE_DIR)/kestrolan_*.dsc \
+		$(PACKAGE_DIR)/kestrolan_*.deb -- null
 
 # The package made from this checkout and from `git archive` of its commit, in different folders
 # and without the tests: the two must be the same bytes.
@@ -146,4 +168,5 @@ test-on:
 	bash scripts/test-on $(RELEASE)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(BUILD_DIR)-repro
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-plain \
+		$(BUILD_DIR)-repro

@@ -13,6 +13,7 @@
 
 #include "Window.h"
 #include "qt/DisplayCheck.h"
+#include "qt/InterfaceFont.h"
 #include "qt/KitQueue.h"
 #include "qt/StartConditions.h"
 
@@ -63,6 +64,7 @@ BApplication::BApplication(const char* signature)
     be_app = this;
     core_->qt =
         StartQtOnDisplay(core_->programName.c_str(), core_->argumentCount, core_->arguments);
+    ChooseInterfaceFont();
     // The application decides when it ends: windows closing do not end it on their own.
     core_->qt->setQuitOnLastWindowClosed(false);
     core_->queue = std::make_unique<KitQueue>();

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             std::fputs(kProgressPlace, stdout);
             std::fputs(kUsageOptions, stdout);
         } else {
-            std::printf("Kestrolan %s\n", VersionText().c_str());
+            std::printf("Kestrolan %s\n", KESTROLAN_RELEASE);
         }
         // A full disk, a closed pipe or a closed descriptor: what was asked for was not written.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -40,7 +40,10 @@ Finished RunProgram(const std::vector<std::string>& arguments,
 TEST(CommandLineTest, HelpAndVersionNeedNoDisplayAndAnyOtherArgumentIsRefused) {
     const Finished version = RunProgram({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "Kestrolan 1.10\n");
+    // The release that runs: the game's version and the count of its releases (the install's
+    // check holds the whole of it to the one the build declares).
+    EXPECT_TRUE(version.out.starts_with("Kestrolan 1.10+") && version.out.ends_with("\n"))
+        << version.out;
     EXPECT_EQ(version.err, "");
 
     const Finished help = RunProgram({"--help"});
