@@ -2,6 +2,7 @@
 // request; the user's folders.
 #include "Storage.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,4 +129,21 @@ status_t find_directory(directory_which which, BPath* path) {
         return B_ERROR;
     }
     return path->SetTo((home + "/.local/share").c_str());
+}
+
+std::string link_target(const char* path) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path, target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return "";
+    return std::string(target, static_cast<size_t>(length));
+}
+
+std::string working_directory() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) != nullptr ? folder : "";
+}
+
+bool folder_usable(const char* folder) {
+    // AT_EACCESS asks with the effective rights, those that files are made with.
+    return faccessat(AT_FDCWD, folder, R_OK | W_OK | X_OK, AT_EACCESS) == 0;
 }

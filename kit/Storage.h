@@ -57,3 +57,13 @@ enum directory_which {
 // Puts the folder's path into `path`, whether or not the folder exists yet; B_ERROR when the
 // user has no home to put it in.
 status_t find_directory(directory_which which, BPath* path);
+
+// What the symbolic link at `path` points to, as written in it; empty when no link stands there.
+std::string link_target(const char* path);
+
+// The process's working directory as an absolute path; empty when it cannot be named.
+std::string working_directory();
+
+// Whether the process, with the rights it writes files with, may list `folder`, enter it and make
+// files in it.
+bool folder_usable(const char* folder);

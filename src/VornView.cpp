@@ -1,15 +1,12 @@
 // The game view: construction and keys, the rules of play, level changes, progress and snapshot.
 #include "VornView.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,12 +48,8 @@ constexpr int kMergeRounds = 5;
 // The progress file as the user finds it, for messages: its full path, and where it points
 // when it is a symbolic link.
 std::string Described(const std::string& file) {
-    std::string shown = file;
-    char text[PATH_MAX];
-    if (file[0] != '/' && getcwd(text, sizeof text) != nullptr) shown = text + ("/" + file);
-    const ssize_t length = readlink(file.c_str(), text, sizeof text - 1);
-    if (length > 0) shown += " (a link to " + std::string(text, static_cast<size_t>(length)) + ")";
-    return shown;
+    const std::string target = link_target(file.c_str());
+    return target.empty() ? file : file + " (a link to " + target + ")";
 }
 
 // The one place where what a file call on the record reported becomes what the player reads:
@@ -112,9 +105,9 @@ RecordOnDisk ReadRecord(const std::string& file) {
     file_read found = read_regular_file(file.c_str(), kMostRead);
     if (found.Failed()) {
         // A link to nothing is not a missing record: what it points to may come back.
-        struct stat link {};
         const status_t code = found.error.code;
-        record.missing = (code == ENOENT || code == ENOTDIR) && lstat(file.c_str(), &link) != 0;
+        const entry_ref ref{file};
+        record.missing = (code == ENOENT || code == ENOTDIR) && !BEntry(&ref, false).Exists();
         if (!record.missing) record.error = found.error;
         return record;
     }
@@ -404,11 +397,11 @@ void VornView::LoadBuffer() {
     // record is looked for there. Either way it is named by its full path from now on, so that a
     // save finds the folder even after it has been removed and made again.
     std::string folder;
-    char working[PATH_MAX];
     if (path.Path() != nullptr && chdir(path.Path()) == 0) {
         folder = path.Path();
     } else {
-        folder = getcwd(working, sizeof working) != nullptr ? working : ".";
+        folder = working_directory();
+        if (folder.empty()) folder = ".";
     }
     const std::string beside = (folder == "/" ? "" : folder) + "/" + kProgressFile;
 
@@ -416,10 +409,8 @@ void VornView::LoadBuffer() {
     // there too, as taking turns with other copies needs; anything else keeps it in the user's
     // data folder. An installed copy never keeps it beside itself, even run by root, who may write
     // there: the record would then be every player's, and no package's file. Decided once, for
-    // the read and every save. AT_EACCESS asks with the rights the game writes with.
-    const bool besideUsable =
-        programCopy == ProgramCopy::kBuilt &&
-        faccessat(AT_FDCWD, folder.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) == 0;
+    // the read and every save.
+    const bool besideUsable = programCopy == ProgramCopy::kBuilt && folder_usable(folder.c_str());
     progressFile = programCopy == ProgramCopy::kBuilt ? beside : "";
     BPath dataFolder;
     if (!besideUsable && find_directory(B_USER_DATA_DIRECTORY, &dataFolder) == B_OK) {
