@@ -60,6 +60,12 @@ TEST(DrawingTextCache, EveryStringLeavesWhatQtsOwnDrawingLeaves) {
           {"Moves: 0042", {5, 100}},
           {"Moves: 0011", {5.5f, 100}},
           {"Moves: 0042", {5, 100}}}},
+        // The pen moves past spaces at a string's end too; a kerned pair keeps its kerning; and
+        // a line separator, which a layout would start a second line at, is drawn as one line.
+        {"spaces at the ends, kerned pairs and a line separator",
+         {{"Level:  ", {5, 100}},
+          {"  AV To Wa ", {5.5f, 100}, true},
+          {"Moves:\u2028 0042", {5, 100.5f}, true}}},
     };
     for (const double ratio : {1.0, 2.0}) {
         for (const float size : {12.0f, 16.0f, 20.0f, 72.0f}) {
