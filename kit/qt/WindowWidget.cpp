@@ -214,11 +214,6 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     window_->PostMessage(B_QUIT_REQUESTED);
 }
 
-void WindowWidget::setVisible(bool visible) {
-    if (visible && refreshPending_) Refresh();
-    QWidget::setVisible(visible);
-}
-
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (painted_) return;

@@ -27,11 +27,12 @@ public:
     // The window holds at most one menu bar; its menus are read from `bar`, and again whenever a
     // menu of its tree changes. A hidden window that has no view yet reads them, and lays itself
     // out for the bar, only when it must: when a view joins it (whose place depends on the bar's
-    // height), when it shows, and when its frame or its Qt menu bar is asked for. A program adds
-    // its menus item by item first, and each would otherwise build all of them again.
+    // height), when it is about to show (KeepOnScreen), and when its frame or its Qt menu bar is
+    // asked for. A program adds its menus item by item first, and each would otherwise build all
+    // of them again.
     void SetMenuBar(BMenuBar* bar);
     void AddView(BView* view);
-    // Builds the Qt menus again when `menu` is part of this window's menu tree.
+    // The Qt menus follow when `menu` is part of this window's menu tree (see SetMenuBar).
     void MenuChanged(const BMenu* menu);
     QMenuBar* MenuBar();
 
@@ -56,8 +57,6 @@ public:
 protected:
     // The close box asks the window through its queue, as a B_QUIT_REQUESTED.
     void closeEvent(QCloseEvent* event) override;
-    // Shows the window laid out for its menus.
-    void setVisible(bool visible) override;
     // The first painting puts the window on screen: the application's icon, if it has none yet,
     // comes then (see BApplication::SetDesktopEntry).
     void paintEvent(QPaintEvent* event) override;
