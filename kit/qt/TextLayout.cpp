@@ -41,7 +41,8 @@ TextLayout ShapeText(const QString& string, const QFont& font) {
     shaped.width = static_cast<float>(width);
     shaped.glyphs = layout.glyphRuns();
     // The layout puts the line's top at 0 and its baseline at its ascent; the glyphs move up onto
-    // the pen's baseline, which subtracting a whole 64th of a pixel leaves exact.
+    // the pen's baseline. The ascent is a whole number of 64ths of a pixel, as every position
+    // is, so they stay exactly where drawing the whole string puts them.
     const double baseline = line.ascent();
     QRectF glyphBounds;
     for (QGlyphRun& run : shaped.glyphs) {
