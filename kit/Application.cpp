@@ -4,10 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QIcon>
 #include <climits>
 #include <csignal>
 
@@ -126,15 +123,8 @@ const char* BApplication::Signature() const {
 }
 
 void BApplication::SetDesktopEntry(const char* id) {
-    const QString entry = QString::fromUtf8(id);
-    QGuiApplication::setDesktopFileName(entry);
-    QIcon icon;
-    const QDir theme(":/icons/hicolor");
-    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString file = theme.filePath(size + "/apps/" + entry + ".png");
-        if (QFile::exists(file)) icon.addFile(file);
-    }
-    QApplication::setWindowIcon(icon);
+    // The windows take the icon from the entry's name once they are up (WindowWidget).
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(id));
 }
 
 void BApplication::SetExecutablePath(const char* path) {

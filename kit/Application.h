@@ -42,7 +42,8 @@ public:
     // ".desktop", such as "org.example.Game". Desktops match the program's windows to that entry
     // by it (Wayland's app_id), and every window shows the icon that the program carries as
     // resources in an icon theme's layout, icons/hicolor/<S>x<S>/apps/<id>.png for each size S
-    // it has. Called before the first window is created.
+    // it has, from just after the first window's first frame on: decoding every size takes
+    // longer than the rest of that frame. Called before the first window is created.
     void SetDesktopEntry(const char* id);
 
     // Test seam: the file that counts as the running program's executable, in place of the

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <utility>
 
 #include "TextPainter.h"
 
@@ -49,7 +50,7 @@ const TextLayout& TextCache::Layout(const QString& string, int pixelSize) {
     const std::pair<QString, int> key{string, pixelSize};
     if (auto found = layouts_.constFind(key); found != layouts_.constEnd()) return *found;
     if (layouts_.size() >= kMostKept) layouts_.clear();
-    return *layouts_.insert(key, LayOutText(string, Font(pixelSize)));
+    return *layouts_.insert(key, ShapeText(string, Font(pixelSize)));
 }
 
 const CoverageMask& TextCache::Coverage(const QString& string, int pixelSize, QPointF fraction,
@@ -57,7 +58,10 @@ const CoverageMask& TextCache::Coverage(const QString& string, int pixelSize, QP
     constexpr int kMostKept = 256;
     const CoverageKey key{string, pixelSize, fraction, scale, pixels};
     if (auto found = coverage_.constFind(key); found != coverage_.constEnd()) return *found;
+    const QList<QGlyphRun>& glyphs = Layout(string, pixelSize).glyphs;
+    CoverageMask mask = glyphs.isEmpty()
+                            ? RenderCoverage(string, Font(pixelSize), fraction, scale, pixels)
+                            : RenderGlyphs(glyphs, fraction, scale, pixels, canvas_);
     if (coverage_.size() >= kMostKept) coverage_.clear();
-    return *coverage_.insert(
-        key, RenderCoverage(string, Font(pixelSize), fraction, scale, pixels, &canvas_));
+    return *coverage_.insert(key, std::move(mask));
 }

@@ -28,9 +28,10 @@ public:
     // font costs as much as laying out a short string. The first one made says once, on stderr,
     // when the view's face is not installed.
     const QFont& Font(int pixelSize);
-    // LayOutText of `string` in Font(pixelSize).
+    // ShapeText of `string` in Font(pixelSize).
     const TextLayout& Layout(const QString& string, int pixelSize);
-    // RenderCoverage of `string` in Font(pixelSize); `pixels` as RenderCoverage takes them.
+    // RenderGlyphs of Layout(string, pixelSize)'s glyphs, or RenderCoverage of `string` in
+    // Font(pixelSize) where it has none; `pixels` as they take them.
     const CoverageMask& Coverage(const QString& string, int pixelSize, QPointF fraction,
                                  double scale, QRect pixels);
     // The blend table from `low` to `high`.
@@ -54,6 +55,6 @@ private:
     bool faceChecked_ = false;
     QHash<std::pair<QString, int>, TextLayout> layouts_;
     QHash<CoverageKey, CoverageMask> coverage_;
-    QImage canvas_;  // what RenderCoverage draws on
+    QImage canvas_;  // what RenderGlyphs draws on
     BlendColors colors_;
 };

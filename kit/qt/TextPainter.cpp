@@ -1,6 +1,7 @@
 // Text in the view's face: Qt draws each string into a coverage mask, which is blended from the
 // low colour toward the high colour, so that drawing the same string again changes nothing. The
-// masks and widths are Qt's own, kept by the view's cache for the strings that repeat.
+// masks and widths are Qt's own, kept by the view's cache for the strings that repeat; a string
+// that the cache has not seen is shaped once for its width, its ink and its drawing.
 #include "TextPainter.h"
 
 #include <QPoint>

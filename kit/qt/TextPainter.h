@@ -14,8 +14,10 @@
 QFont ViewFont(float size);
 
 // How PaintText gets a string's coverage, and TextWidth its width: through the cache and the
-// record of intact strings, or straight from Qt each time. The two give the same pixels and
-// widths; the direct path is the reference that tests hold the cached one to.
+// record of intact strings, from the string shaped once and its glyphs drawn, or straight from
+// Qt each time, its metrics asked and the whole string drawn by QPainter::drawText. The two give
+// the same pixels and widths; the direct path is the reference that tests hold the cached one
+// to.
 enum class TextPath { Cached, Direct };
 
 // How far the pen moves past `text` (UTF-8) in ViewFont(size).

@@ -3,8 +3,11 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -73,6 +76,21 @@ int Within(int place, int length, int first, int span) {
     return std::max(first, std::min(place, first + span - length));
 }
 
+// The icon of the application's desktop entry that the program carries, every size of it, as the
+// application's, which every window then shows; nothing while the application has one already
+// or names no entry.
+void ShowProgramIcon() {
+    const QString entry = QGuiApplication::desktopFileName();
+    if (entry.isEmpty() || !QApplication::windowIcon().isNull()) return;
+    QIcon icon;
+    const QDir theme(":/icons/hicolor");
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = theme.filePath(size + "/apps/" + entry + ".png");
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
 }  // namespace
 
 WindowWidget::WindowWidget(BWindow* window, BRect frame, const char* title, uint32 flags)
@@ -94,7 +112,8 @@ WindowWidget::~WindowWidget() {
     for (ViewWidget* view : views_) ViewAccess::Surface(*view->View()).widget = nullptr;
 }
 
-BRect WindowWidget::ContentFrame() const {
+BRect WindowWidget::ContentFrame() {
+    if (refreshPending_) Refresh();
     return RectOf(geometry());
 }
 
@@ -107,13 +126,14 @@ void WindowWidget::SetMenuBar(BMenuBar* bar) {
     style->setParent(menuBar_);
     menuBar_->setStyle(style);
     if (isVisible()) menuBar_->show();
-    RebuildMenus();
+    menusBuilt_ = false;
+    Changed();
 }
 
 void WindowWidget::AddView(BView* view) {
     auto* widget = new ViewWidget(view, this);
     views_.push_back(widget);
-    Layout();
+    Changed();
     if (isVisible()) {
         widget->show();
         widget->RequestDraw();
@@ -121,10 +141,18 @@ void WindowWidget::AddView(BView* view) {
 }
 
 void WindowWidget::MenuChanged(const BMenu* menu) {
-    if (menuBarView_ != nullptr && MenuTreeHolds(*menuBarView_, menu)) RebuildMenus();
+    if (menuBarView_ == nullptr || !MenuTreeHolds(*menuBarView_, menu)) return;
+    menusBuilt_ = false;
+    Changed();
+}
+
+QMenuBar* WindowWidget::MenuBar() {
+    if (refreshPending_) Refresh();
+    return menuBar_;
 }
 
 void WindowWidget::KeepOnScreen() {
+    if (refreshPending_) Refresh();
     QScreen* screen = QGuiApplication::screenAt(pos());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
@@ -186,6 +214,28 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     window_->PostMessage(B_QUIT_REQUESTED);
 }
 
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (painted_) return;
+    painted_ = true;
+    // Once this painting is on screen.
+    QMetaObject::invokeMethod(qApp, &ShowProgramIcon, Qt::QueuedConnection);
+}
+
+void WindowWidget::Changed() {
+    refreshPending_ = true;
+    if (isVisible() || !views_.empty()) Refresh();
+}
+
+void WindowWidget::Refresh() {
+    refreshPending_ = false;
+    if (!menusBuilt_) {
+        menusBuilt_ = true;
+        RebuildMenus();
+    }
+    Layout();
+}
+
 void WindowWidget::RebuildMenus() {
     menuBar_->clear();
     qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
@@ -212,7 +262,6 @@ void WindowWidget::RebuildMenus() {
         }
     };
     fill(fill, menuBar_, *menuBarView_);
-    Layout();
 }
 
 void WindowWidget::Layout() {

@@ -22,15 +22,19 @@ public:
 
     const char* Title() const { return title_.c_str(); }
     // The content area as it is now, in screen coordinates, edges included.
-    BRect ContentFrame() const;
+    BRect ContentFrame();
 
-    // The window holds at most one menu bar; its menus are read from `bar` now and again
-    // whenever a menu of its tree changes.
+    // The window holds at most one menu bar; its menus are read from `bar`, and again whenever a
+    // menu of its tree changes. A hidden window that has no view yet reads them, and lays itself
+    // out for the bar, only when it must: when a view joins it (whose place depends on the bar's
+    // height), when it is about to show (KeepOnScreen), and when its frame or its Qt menu bar is
+    // asked for. A program adds its menus item by item first, and each would otherwise build all
+    // of them again.
     void SetMenuBar(BMenuBar* bar);
     void AddView(BView* view);
-    // Builds the Qt menus again when `menu` is part of this window's menu tree.
+    // The Qt menus follow when `menu` is part of this window's menu tree (see SetMenuBar).
     void MenuChanged(const BMenu* menu);
-    QMenuBar* MenuBar() const { return menuBar_; }
+    QMenuBar* MenuBar();
 
     // For a window about to show: moves it, if need be, so that its content area lies within the
     // available area of the screen it is placed on, by as little as it takes; its size never
@@ -53,8 +57,16 @@ public:
 protected:
     // The close box asks the window through its queue, as a B_QUIT_REQUESTED.
     void closeEvent(QCloseEvent* event) override;
+    // The first painting puts the window on screen: the application's icon, if it has none yet,
+    // comes then (see BApplication::SetDesktopEntry).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The menu tree or the views have changed: the window is built and laid out again now,
+    // unless it may wait (see SetMenuBar).
+    void Changed();
+    // Builds the Qt menus from the menu tree where it has changed since, and lays the window out.
+    void Refresh();
     void RebuildMenus();
     // Places the menu bar along the top and the views below it, growing the window by what the
     // bar needs beyond the room that the views' frames leave.
@@ -66,6 +78,9 @@ private:
     bool fixedSize_;
     BMenuBar* menuBarView_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    bool menusBuilt_ = true;  // the Qt menus are the menu tree's
+    bool refreshPending_ = false;
+    bool painted_ = false;
     std::vector<ViewWidget*> views_;
     BView* focus_ = nullptr;
     bool closingForGood_ = false;

@@ -1,6 +1,8 @@
 // What the view shows: the status line's texts and erasing, the whole board, the title screen.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <cstdlib>
 #include <cstring>
 
 #include "GameBoard.h"
@@ -229,6 +231,23 @@ TEST_F(GameTest, TheTitleScreenListsTheRecordInElevens) {
                          "23 24 25 26 27 28 29 30 31 32 33", "34 35 36 37 38 39 40 41 42 43 255"}),
               "");
     EXPECT_EQ(DiffersFromReference(view, QRect(0, 0, 401, 421), "title-1-to-43-then-255"), "");
+}
+
+// The heading's large glyphs are filled as shapes, which Qt can hand to a pool of threads of its
+// own that then idle for half a minute; the title screen is drawn on the caller's thread alone.
+// The child process that runs the drawing starts with no such pool.
+TEST_F(GameTest, TheTitleScreenIsDrawnWithoutStartingAThread) {
+    const auto threads = [] {
+        return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const auto drawsAlone = [&] {
+        const qsizetype before = threads();
+        view.Draw(view.Bounds());
+        std::exit(static_cast<int>(threads() - before));
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawsAlone(), testing::ExitedWithCode(0), "")
+        << "the exit status is the threads started";
 }
 
 TEST_F(GameTest, DrawShowsTheBoardDuringAGame) {

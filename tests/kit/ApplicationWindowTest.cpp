@@ -159,6 +159,59 @@ TEST_F(WindowTest, MenuBarIsBuiltFromTheMenuTree) {
     EXPECT_EQ(game[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
 }
 
+// A hidden window may build its Qt menus late, but whatever order a program joins its menus and
+// views in, a view's frame lies below the bar from the moment it joins, the window shows the whole
+// tree, and a menu added later still joins the bar. The Qt bar is looked at as Qt has it.
+TEST_F(WindowTest, TheMenuBarFollowsItsTreeWhateverTheOrderOfCalls) {
+    enum Step { kBar, kGame, kView, kShow, kHelp };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"menus, then the view", {kBar, kGame, kHelp, kView, kShow}},
+        {"the view, then menus", {kView, kBar, kGame, kHelp, kShow}},
+        {"menus and no view", {kBar, kGame, kHelp, kShow}},
+        {"a menu added once shown", {kBar, kGame, kView, kShow, kHelp}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        auto* window = new LoggingWindow(log);
+        const auto qtBar = [window] { return WidgetOf(*window)->findChild<QMenuBar*>(); };
+        BMenuBar* bar = nullptr;
+        LoggingView* board = nullptr;
+        for (const Step step : order.steps) {
+            if (step == kBar) {
+                bar = new BMenuBar(window->Bounds(), "menu_bar");
+                window->AddChild(bar);
+            } else if (step == kGame || step == kHelp) {
+                auto* menu = new BMenu(step == kGame ? "Game" : "Help");
+                menu->AddItem(new BMenuItem(step == kGame ? "New game" : "About",
+                                            new BMessage(Code("GMnw")), 'N'));
+                bar->AddItem(menu);
+            } else if (step == kView) {
+                board = new LoggingView(log, BRect(0, 20, 400, 440));
+                window->AddChild(board);
+            } else {
+                window->Show();
+            }
+            ProcessKitEvents();
+            if (board != nullptr) {
+                const int below = qtBar() ? std::max(20, qtBar()->geometry().height()) : 20;
+                EXPECT_EQ(board->Frame().top, below) << "after step " << step;
+                EXPECT_EQ(WidgetOf(*board)->geometry(), QRect(0, below, 401, 421));
+            }
+        }
+        ASSERT_NE(qtBar(), nullptr);
+        QStringList titles;
+        for (const QAction* action : qtBar()->actions()) titles << action->text();
+        EXPECT_EQ(titles, QStringList({"Game", "Help"}));
+        EXPECT_GE(qtBar()->geometry().height(), qtBar()->sizeHint().height())
+            << "the menu is never clipped";
+        window->Quit();
+        ProcessKitEvents();
+    }
+}
+
 TEST_F(WindowTest, MenuCommandReachesMessageReceivedByClickAndByShortcut) {
     LoggingWindow* window = GameLikeWindow();
     ShowActive(window);

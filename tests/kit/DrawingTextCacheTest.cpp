@@ -60,6 +60,12 @@ TEST(DrawingTextCache, EveryStringLeavesWhatQtsOwnDrawingLeaves) {
           {"Moves: 0042", {5, 100}},
           {"Moves: 0011", {5.5f, 100}},
           {"Moves: 0042", {5, 100}}}},
+        // The pen moves past spaces at a string's end too; a kerned pair keeps its kerning; and
+        // a line separator, which a layout would start a second line at, is drawn as one line.
+        {"spaces at the ends, kerned pairs and a line separator",
+         {{"Level:  ", {5, 100}},
+          {"  AV To Wa ", {5.5f, 100}, true},
+          {"Moves:\u2028 0042", {5, 100.5f}, true}}},
     };
     for (const double ratio : {1.0, 2.0}) {
         for (const float size : {12.0f, 16.0f, 20.0f, 72.0f}) {
@@ -83,3 +89,32 @@ TEST(DrawingTextCache, EveryStringLeavesWhatQtsOwnDrawingLeaves) {
 }
 
 }  // namespace
+
+// What the view keeps of its text, the strings intact on its image and the colours it blends
+// them in, holds for the colours they were drawn in: the same string drawn again in place in
+// other colours shows them, as it shows on a view that never drew it in the first.
+TEST(DrawingTextCache, AStringDrawnAgainInPlaceInOtherColoursShowsThem) {
+    const struct {
+        const char* name;
+        rgb_color high, low;
+    } changes[] = {
+        {"a new low colour", kInk, {255, 255, 0, 255}},
+        {"a new high colour", {200, 0, 0, 255}, kWhite},
+    };
+    const auto write = [](BView& view, rgb_color high, rgb_color low) {
+        view.SetHighColor(high);
+        view.SetLowColor(low);
+        view.SetFontSize(20);
+        view.MovePenTo(5, 100);
+        view.DrawString("Moves: 0042");
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        BView again(BRect(0, 0, 480, 130), "again", B_FOLLOW_NONE, B_WILL_DRAW);
+        BView fresh(BRect(0, 0, 480, 130), "fresh", B_FOLLOW_NONE, B_WILL_DRAW);
+        write(again, kInk, kWhite);
+        write(again, change.high, change.low);
+        write(fresh, change.high, change.low);
+        EXPECT_TRUE(ViewImage(again) == ViewImage(fresh));
+    }
+}

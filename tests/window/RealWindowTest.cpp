@@ -203,11 +203,16 @@ TEST_F(RealWindowTest, AboutOpensASecondWindowThatItsKeysClose) {
 }
 
 // What desktops know the window by on X: its icon, the pictures that the install puts in the icon
-// theme, at each size it carries; the desktop entry's name; and its class, which the entry names.
+// theme, at each size it carries, which come just after the first frame; the desktop entry's
+// name; and its class, which the entry names.
 TEST_F(RealWindowTest, TheWindowCarriesTheInstalledIconAndNamesItsDesktopEntry) {
     const uint32_t window = game->MainWindow().id;
     // Width, height, then that many pixels as ARGB, for one size after another.
-    const std::string icon = game->Display().Property(window, "_NET_WM_ICON");
+    std::string icon;
+    ASSERT_TRUE(game->WaitFor([&] {
+        icon = game->Display().Property(window, "_NET_WM_ICON");
+        return !icon.empty();
+    })) << "the window has no icon";
     std::vector<uint32_t> words(icon.size() / 4);
     std::memcpy(words.data(), icon.data(), words.size() * 4);
     std::vector<uint32_t> sizes;
