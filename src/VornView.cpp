@@ -182,7 +182,7 @@ std::string ParseRecord(std::string_view content, bool more, uint8 (&entries)[kL
         if (!damage.empty()) damage += ", and ";
         damage +=
             "it is larger than " + std::to_string(kMostRead / 1024) +
-            " KiB, more than a record ever holds, so that its " +
+            " KiB, more than a progress file ever holds, so that its " +
             (cutAt == kLevelCount ? "entry for level 44 was"
                                   : "entries from level " + std::to_string(cutAt) + " on were") +
             " not read";
@@ -442,8 +442,8 @@ void VornView::LoadBuffer() {
                           ? what +
                                 "; unless you mend the file first, the first level you "
                                 "complete moves it aside, kept as it is, and saves a new "
-                                "record of what could be read and that level."
-                          : what + ", and the game keeps its record from now on in " +
+                                "progress file of what could be read and that level."
+                          : what + ", and the game keeps its progress file from now on in " +
                                 Described(progressFile) + ", starting from them.");
     }
 }
@@ -571,7 +571,7 @@ VornView::SaveOutcome VornView::ReplaceRecord() {
             std::copy(std::begin(levelsCompleted), std::end(levelsCompleted), recordOnDisk);
             if (!outcome.notice.empty()) {
                 outcome.notice +=
-                    "a new record of what could be read and this completion is saved in its "
+                    "a new progress file of what could be read and this completion is saved in its "
                     "place; copy into it by hand any level that only the old one holds.";
             }
             outcome.saved = true;

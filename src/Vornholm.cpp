@@ -31,29 +31,30 @@ constexpr const char* kUsageHead = R"(Usage: kestrolan [--help | --version]
 
 Kestrolan is a box-pushing puzzle: walk the warehouse and push every box onto a
 goal, one at a time and never pulling. Its 44 levels are played in order; each
-one completed is recorded, and the next begins.
+one completed is recorded in the progress file, and the next begins.
+
+It starts at the title screen: New game (Ctrl+N) starts a game from level 1.
 
 Keys:
   Arrow keys           walk, or push the box in front
-  Enter                start the level again
+  Enter                start the level being played again
   Page Up, Page Down   go to the next, the previous level
-  Ctrl+N               new game from level 1
-  Ctrl+R               restart the level (a new game at the title screen)
-  Ctrl+S, Ctrl+L       put the position aside, bring it back (this level only)
-  Ctrl+A               about
-  Ctrl+Q               quit
+  Ctrl+N               New game: a game from level 1
+  Ctrl+R               Restart level (at the title screen, a new game)
+  Ctrl+S               Temporary game save: keep the position (this level only)
+  Ctrl+L               Temporary game load: go back to the position kept
+  Ctrl+A               About
+  Ctrl+Q               Quit
 
 )";
 
 constexpr const char* kProgressPlace =
     kThisCopy == ProgramCopy::kInstalled
-        ? R"(Progress: the levels completed are kept in
-$XDG_DATA_HOME/kestrolan/Level.data (by default
+        ? R"(Progress file: $XDG_DATA_HOME/kestrolan/Level.data (by default
 ~/.local/share/kestrolan/Level.data).
 )"
-        : R"(Progress: the levels completed are kept in Level.data beside the program when
-you may read and write its folder, otherwise in
-$XDG_DATA_HOME/kestrolan/Level.data (by default
+        : R"(Progress file: Level.data beside the program when you may read and write its
+folder, otherwise $XDG_DATA_HOME/kestrolan/Level.data (by default
 ~/.local/share/kestrolan/Level.data).
 )";
 

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LargerThanARecordEverIs",
                  "3 3 3 " + std::string(1 << 20, '1') + " 5 ",
                  {3, 3, 3},
-                 "it is larger than 64 KiB, more than a record ever holds, so that "
+                 "it is larger than 64 KiB, more than a progress file ever holds, so that "
                  "its entries from level 4 on were not read"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
