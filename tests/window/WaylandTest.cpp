@@ -99,7 +99,7 @@ TEST_F(WaylandTest, WithoutQtsWaylandPluginItSaysSoInOneSentenceAndFails) {
         << "[Paths]\nPlugins=" << plugins.string() << "\n";
 
     Start(/*logRequests=*/false);
-    const std::optional<int> status = game->Wait(20s);
+    const std::optional<int> status = game->Wait(kPatience);
     ASSERT_TRUE(status.has_value()) << "the program still runs";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 1);
