@@ -324,13 +324,19 @@ TEST_P(StepFaultTest, AFailedStepLeavesTheOldRecordAndSaysSoOnce) {
     EXPECT_FALSE(TemporaryFileLeft());
 }
 
+// Some architectures (riscv64, loongarch64) have renameat2 alone.
+#ifdef __NR_renameat
+constexpr long kAtRename = __NR_renameat;
+#else
+constexpr long kAtRename = __NR_renameat2;
+#endif
 // Architectures without the old open and rename calls have only their *at forms.
 #ifdef __NR_rename
 constexpr long kPlainOpen = __NR_open;
 constexpr long kPlainRename = __NR_rename;
 #else
 constexpr long kPlainOpen = __NR_openat;
-constexpr long kPlainRename = __NR_renameat;
+constexpr long kPlainRename = kAtRename;
 #endif
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,8 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepFault{"Write", {}, true, ENOSPC},
                     StepFault{"Flush", {__NR_fsync, __NR_fdatasync}, false, EIO},
                     StepFault{"Close", {__NR_close}, false, EIO},
-                    StepFault{
-                        "Rename", {kPlainRename, __NR_renameat, __NR_renameat2}, false, EROFS}),
+                    StepFault{"Rename", {kPlainRename, kAtRename, __NR_renameat2}, false, EROFS}),
     [](const testing::TestParamInfo<StepFault>& info) { return info.param.name; });
 
 // Sets or clears the file's immutable flag; false where the file system or the process cannot.
