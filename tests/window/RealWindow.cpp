@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -500,6 +501,16 @@ HeadlessCompositor::~HeadlessCompositor() {
 
 std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
     return {"XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY=" + socket_};
+}
+
+std::string HeadlessCompositor::ScreenshotFault() {
+    // Seen on s390x with Weston 16; nothing can mend the pictures here, as the blue is gone.
+    if (std::endian::native == std::endian::big) {
+        return "on a big-endian machine Weston's screenshots take each pixel's bytes in "
+               "little-endian order (its own grey background comes out blue), which loses every "
+               "pixel's blue";
+    }
+    return {};
 }
 
 QImage HeadlessCompositor::Screenshot() const {

@@ -189,6 +189,8 @@ public:
     std::vector<std::string> ClientEnvironment() const;
     // The whole output, as Format_RGB32; a null image when the screenshooter fails.
     QImage Screenshot() const;
+    // Why the screenshots on this machine do not show what the output shows; empty when they do.
+    static std::string ScreenshotFault();
 
 private:
     std::filesystem::path folder_;

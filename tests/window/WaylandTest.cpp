@@ -66,6 +66,9 @@ TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanNamesItsDesktopEntryAndShows
             << request << "; the game said: " << ReadWhole(OutputFile()).substr(0, 4000);
     }
 
+    if (const std::string fault = HeadlessCompositor::ScreenshotFault(); !fault.empty()) {
+        GTEST_SKIP() << "the requests were made; the output cannot be looked at: " << fault;
+    }
     ProgramFolder folder;  // for the headless view, which keeps its progress apart
     VornView expected{BRect(0, 20, 400, 440)};
     expected.Draw(expected.Bounds());
