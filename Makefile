@@ -11,8 +11,9 @@
 # `make package-autopkgtest` runs its autopkgtest here (as root, in a throwaway root), and
 # `make package-reproducible` builds it from the checkout and from a source archive to compare
 # the bytes. `make pictures` redraws the README's picture of the window. `make test-on
-# RELEASE=trixie` (or sid, bookworm) runs `make test` and `make package-test` from a clean clone
-# in a throwaway root of that Debian release (as root).
+# RELEASE=trixie` (or sid, bookworm; ARCH=i386, arm64, ... for another architecture) runs
+# `make test` and `make package-test` from a clean clone in a throwaway root of that Debian release
+# (as root).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -160,12 +161,14 @@ package-reproducible:
 pictures: build
 	./$(BUILD_DIR)/kestrolan-pictures window $(CURDIR)/docs/window.png
 
-# The committed HEAD as a new user of RELEASE gets it: a root made from Debian's registry, whose
-# bare copy is cached, and which is removed with its mounts afterwards.
+# The committed HEAD as a new user of RELEASE on ARCH (by default this machine's) gets it: a root
+# made from Debian's registry, whose bare copy is cached, and which is removed with its mounts
+# afterwards; an architecture this machine cannot run is emulated (scripts/test-on says how).
 test-on:
-	@test -n "$(RELEASE)" || { echo "usage: make test-on RELEASE=trixie (or sid, bookworm)"; exit 2; }
+	@test -n "$(RELEASE)" || \
+		{ echo "usage: make test-on RELEASE=trixie (or sid, bookworm) [ARCH=i386]"; exit 2; }
 	@bash scripts/install-deps test-on
-	bash scripts/test-on $(RELEASE)
+	JOBS=$(JOBS) bash scripts/test-on $(RELEASE) $(ARCH)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-plain \

@@ -109,11 +109,12 @@ void VornView::DrawStats() {
     MovePenTo(100, kStatusBaseline);
     DrawString(textBuffer);
 
-    const char* movesFormat = moves <= 9     ? "Moves: 000%ld"
-                              : moves <= 99  ? "Moves: 00%ld"
-                              : moves <= 999 ? "Moves: 0%ld"
-                                             : "Moves: %ld";
-    std::snprintf(textBuffer, sizeof textBuffer, movesFormat, static_cast<long>(moves));
+    // Unsigned long holds every 32-bit count on every architecture, where long may not.
+    const char* movesFormat = moves <= 9     ? "Moves: 000%lu"
+                              : moves <= 99  ? "Moves: 00%lu"
+                              : moves <= 999 ? "Moves: 0%lu"
+                                             : "Moves: %lu";
+    std::snprintf(textBuffer, sizeof textBuffer, movesFormat, static_cast<unsigned long>(moves));
     MovePenTo(276, kStatusBaseline);
     DrawString(textBuffer);
 

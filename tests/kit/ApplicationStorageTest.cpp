@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "ApplicationTestSupport.h"
+#include "Patience.h"
 #include "SavedVariables.h"
 #include "Storage.h"
 
@@ -229,7 +230,7 @@ TEST(ApplicationDisplay, WithoutOneSaysSoAndExitsWithStatusOne) {
         } else {
             probe.start(KIT_DISPLAY_PROBE, {});
         }
-        ASSERT_TRUE(probe.waitForFinished(20000));
+        ASSERT_TRUE(probe.waitForFinished(static_cast<int>(kPatience.count())));
         const std::string error = probe.readAllStandardError().toStdString();
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << "no abort";
         EXPECT_EQ(probe.exitCode(), 1);
@@ -313,7 +314,7 @@ TEST(ApplicationDisplay, OnAPlatformWithoutFontsTheFaceIsNotReportedMissing) {
         QProcess probe;
         probe.setProcessEnvironment(environment);
         probe.start(KIT_DISPLAY_PROBE, {});
-        ASSERT_TRUE(probe.waitForFinished(20000));
+        ASSERT_TRUE(probe.waitForFinished(static_cast<int>(kPatience.count())));
         EXPECT_EQ(probe.exitCode(), 0);
         EXPECT_EQ(probe.readAllStandardError().toStdString(), "");
     }

@@ -203,13 +203,39 @@ TEST_F(SaveFaultTest, UnderTheLimitAStderrFileLosesAtMostTheSentence) {
     EXPECT_EQ(folder.Read("Level.data"), RecordOf(kNewEntries)) << "the game saves again";
 }
 
+// The architecture that the kernel reports with each system call of this program, by which a
+// filter knows the call numbers below for its own; 0 where this file knows none.
 #if defined(__x86_64__)
 constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_I386;
 #elif defined(__aarch64__)
 constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__) && defined(__ARMEB__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_ARMEB;
+#elif defined(__arm__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_ARM;
+#elif defined(__s390x__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_S390X;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr uint32_t kAuditArch = AUDIT_ARCH_PPC64LE;
+#elif defined(__powerpc64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_PPC64;
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr uint32_t kAuditArch = AUDIT_ARCH_RISCV64;
+#elif defined(__loongarch64)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_LOONGARCH64;
 #else
 constexpr uint32_t kAuditArch = 0;
 #endif
+
+// Where the low 32 bits of system call argument `index` lie in the kernel's description of the
+// call: each argument is a 64-bit word, whose low half comes second on a big-endian machine.
+uint32_t LowWordOfArgument(size_t index) {
+    constexpr size_t kLowHalf = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? sizeof(uint32_t) : 0;
+    return static_cast<uint32_t>(offsetof(seccomp_data, args) + sizeof(uint64_t) * index +
+                                 kLowHalf);
+}
 
 // Which argument of an open call holds its flags; -1 for any other call.
 int FlagsArgumentOf(long number) {
@@ -222,8 +248,9 @@ int FlagsArgumentOf(long number) {
 // Makes every later call of the system calls `numbers` in this process fail with `error`
 // without being carried out; writes to stderr are spared so that the game can still say what
 // went wrong, and opens fail only when they create a file, so that the record is still read and
-// its folder still locked. False when the system allows no such filter.
-bool FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int error) {
+// its folder still locked. When the system allows no such filter, returns why.
+std::string FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int error) {
+    if (kAuditArch == 0) return "this test knows no system call numbers for this architecture";
     const uint32_t fail = SECCOMP_RET_ERRNO | static_cast<uint32_t>(error);
     std::vector<sock_filter> program = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -239,26 +266,30 @@ bool FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int erro
             program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
             continue;
         }
-        // The flags' low word, where the machine is little-endian as both above are.
-        const uint32_t flagsAt = static_cast<uint32_t>(
-            offsetof(seccomp_data, args) + sizeof(uint64_t) * static_cast<size_t>(flags));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 4));
-        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flagsAt));
+        program.push_back(
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, LowWordOfArgument(static_cast<size_t>(flags))));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     }
     if (alsoWrites) {
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 4));
-        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, LowWordOfArgument(0)));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDERR_FILENO, 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    return kAuditArch != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return std::string("prctl(PR_SET_NO_NEW_PRIVS) failed: ") + std::strerror(errno);
+    }
+    // An emulator such as qemu-user refuses filters, which would stop the calls it makes itself.
+    if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+        return std::string("prctl(PR_SET_SECCOMP) failed: ") + std::strerror(errno);
+    }
+    return {};
 }
 
 struct StepFault {
@@ -283,14 +314,18 @@ TEST_P(StepFaultTest, AFailedStepLeavesTheOldRecordAndSaysSoOnce) {
     const std::string said = StderrOf([&] {
         const pid_t child = fork();
         if (child == 0) {
-            if (!FailSystemCalls(step.calls, step.writes, step.error)) _exit(2);
+            const std::string refused = FailSystemCalls(step.calls, step.writes, step.error);
+            if (!refused.empty()) {
+                std::fprintf(stderr, "%s", refused.c_str());
+                _exit(2);
+            }
             view.SaveBuffer();
             _exit(0);
         }
         if (child < 0 || waitpid(child, &status, 0) != child) status = -1;
     });
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended in status " << status;
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this system allows no system call filter";
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no system call filter can be set here: " << said;
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(folder.Read("Level.data"), RecordOf(kOldEntries));
     EXPECT_EQ(LineCount(said), 1) << said;
@@ -304,13 +339,19 @@ TEST_P(StepFaultTest, AFailedStepLeavesTheOldRecordAndSaysSoOnce) {
     EXPECT_FALSE(TemporaryFileLeft());
 }
 
+// Some architectures (riscv64, loongarch64) have renameat2 alone.
+#ifdef __NR_renameat
+constexpr long kAtRename = __NR_renameat;
+#else
+constexpr long kAtRename = __NR_renameat2;
+#endif
 // Architectures without the old open and rename calls have only their *at forms.
 #ifdef __NR_rename
 constexpr long kPlainOpen = __NR_open;
 constexpr long kPlainRename = __NR_rename;
 #else
 constexpr long kPlainOpen = __NR_openat;
-constexpr long kPlainRename = __NR_renameat;
+constexpr long kPlainRename = kAtRename;
 #endif
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,8 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepFault{"Write", {}, true, ENOSPC},
                     StepFault{"Flush", {__NR_fsync, __NR_fdatasync}, false, EIO},
                     StepFault{"Close", {__NR_close}, false, EIO},
-                    StepFault{
-                        "Rename", {kPlainRename, __NR_renameat, __NR_renameat2}, false, EROFS}),
+                    StepFault{"Rename", {kPlainRename, kAtRename, __NR_renameat2}, false, EROFS}),
     [](const testing::TestParamInfo<StepFault>& info) { return info.param.name; });
 
 // Sets or clears the file's immutable flag; false where the file system or the process cannot.

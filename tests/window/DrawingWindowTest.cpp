@@ -48,6 +48,7 @@ TEST(DrawingWindowTest, AtAScaleFactorOf2TheViewIsDrawnAtRatio2AndThenRests) {
 struct TitleRun {
     long peakKilobytes = 0;
     std::string said;
+    std::string fate;  // what became of the program, when its window did not appear
 };
 
 // Starts the real program on a display of its own with `environment` added, waits until its
@@ -83,6 +84,8 @@ TitleRun RunToTheTitleScreen(const std::vector<std::string>& environment) {
         frames.Settle(*window);
         game.Stop(5s);
         run.peakKilobytes = game.PeakResidentKilobytes();
+    } else {
+        run.fate = game.Fate();
     }
     run.said = ReadWhole(root.Path() / "output.txt");
     return run;
@@ -101,9 +104,10 @@ TEST(DrawingWindowTest, WithNoFontAtAllTheWindowShowsAndMemoryStaysAsUsual) {
     const TitleRun usual = RunToTheTitleScreen({"LC_ALL=C.UTF-8"});
     const TitleRun fontless =
         RunToTheTitleScreen({"LC_ALL=C.UTF-8", "FONTCONFIG_FILE=" + noFolders.string()});
-    ASSERT_GT(usual.peakKilobytes, 0) << "the window did not appear; the game said: " << usual.said;
+    ASSERT_GT(usual.peakKilobytes, 0)
+        << "the window did not appear (" << usual.fate << "); the game said: " << usual.said;
     ASSERT_GT(fontless.peakKilobytes, 0)
-        << "the window did not appear; the game said: " << fontless.said;
+        << "the window did not appear (" << fontless.fate << "); the game said: " << fontless.said;
     EXPECT_LT(fontless.peakKilobytes, 2 * usual.peakKilobytes);
     EXPECT_EQ(fontless.said,
               "The font Liberation Sans is not installed, and no other font is found: text will "

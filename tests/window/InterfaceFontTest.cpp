@@ -65,7 +65,7 @@ TEST(InterfaceFontTest, MenusTakeTheDesktopsFaceOrAProportionalOne) {
         {
             ChildProcess probe(KIT_INTERFACE_FONT_PROBE, {}, environment, root.Path(),
                                root.Path() / "out.txt", -1, root.Path() / "err.txt");
-            status = probe.Wait(20s);
+            status = probe.Wait(kPatience);
         }
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
             << ReadWhole(root.Path() / "err.txt");

@@ -21,7 +21,7 @@ std::vector<std::string> DecimalCommaLocale(const std::filesystem::path& folder,
     const std::string name = "de_DE." + characterSet;
     ChildProcess building(localedef, {"-i", "de_DE", "-f", characterSet, (folder / name).string()},
                           CleanEnvironment(), folder, folder / "localedef.txt");
-    const std::optional<int> status = building.Wait(60s);
+    const std::optional<int> status = building.Wait(kPatience);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
         throw std::runtime_error("localedef failed: " + ReadWhole(folder / "localedef.txt"));
     }
@@ -35,7 +35,7 @@ std::string LocaleValue(const std::vector<std::string>& locale, const std::strin
     environment.insert(environment.end(), locale.begin(), locale.end());
     ChildProcess asking(FindProgram("locale"), {keyword}, environment, folder,
                         folder / "locale.txt");
-    asking.Wait(10s);
+    asking.Wait(kPatience);
     return ReadWhole(folder / "locale.txt");
 }
 
@@ -152,7 +152,7 @@ TEST(LocaleTest, OnlyTheCharacterTypeBecomesUtf8) {
         {
             ChildProcess probe(KIT_DISPLAY_PROBE, {}, environment, root.Path(),
                                root.Path() / "out.txt", -1, root.Path() / "err.txt");
-            status = probe.Wait(20s);
+            status = probe.Wait(kPatience);
         }
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
         EXPECT_EQ(ReadWhole(root.Path() / "out.txt"), std::string(row.seen) + "\n");

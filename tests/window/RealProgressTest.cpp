@@ -272,7 +272,8 @@ TEST_F(RealProgressTest, TwoCopiesInOneFolderSavingAtOnceKeepBothLevels) {
                        !tracer.Running();
             }) ||
             !tracer.Running()) {
-            GTEST_SKIP() << "strace cannot trace the game here: " << ReadWhole(traceLog);
+            GTEST_SKIP() << "strace cannot trace the game here (" << tracer.Fate()
+                         << "); it said: " << ReadWhole(traceLog);
         }
         const auto lastKey = [&](int copy) {
             const std::string& solution = solutions.at(static_cast<size_t>(copy));

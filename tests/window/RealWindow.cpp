@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -108,16 +109,28 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     const bool otherUser = user && user->uid != geteuid();
+    // A step that fails in the child sends its number and errno up this pipe, which closes
+    // empty once execve succeeds.
+    enum Step : int { kBecomeUser, kChangeFolder, kExecute };
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
     pid_ = fork();
     if (pid_ == 0) {
+        // Out of the way of the descriptors that the child is given below.
+        const int reportFd = fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+        const auto fail = [&](Step step) {
+            const int said[2] = {step, errno};
+            (void)!write(reportFd, said, sizeof said);
+            _exit(127);
+        };
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         if (otherUser &&
             (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
-            _exit(127);
+            fail(kBecomeUser);
         }
-        if (chdir(folderName.c_str()) != 0) _exit(127);
+        if (chdir(folderName.c_str()) != 0) fail(kChangeFolder);
         sigaction(SIGXFSZ, &byDefault, nullptr);
         setrlimit(RLIMIT_FSIZE, &fileSizes);
         dup2(input, 0);
@@ -130,18 +143,39 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                 dup2(passedFd, 3);
             }
         }
-        close_range(passedFd >= 0 ? 4 : 3, ~0U, 0);
+        // Descriptors marked close-on-exec, the report's among them, stay open until execve.
+        close_range(passedFd >= 0 ? 4 : 3, ~0U, CLOSE_RANGE_CLOEXEC);
         execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+        fail(kExecute);
     }
     close(input);
     close(out);
     close(error);
+    close(report[1]);
+    int said[2];
+    ssize_t got;
+    while ((got = read(report[0], said, sizeof said)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
     if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (got == sizeof said) {
+        const std::string steps[] = {"becoming user " + std::to_string(user ? user->uid : 0),
+                                     "changing to the folder " + folderName,
+                                     "executing " + program};
+        startFailure_ = steps[said[0]] + " failed: " + std::strerror(said[1]);
+    }
 }
 
 ChildProcess::~ChildProcess() {
     Stop(2s);
+}
+
+std::string ChildProcess::Fate() {
+    if (!startFailure_.empty()) return startFailure_;
+    const std::optional<int> status = Wait(0ms);
+    if (!status) return "it runs";
+    if (WIFSIGNALED(*status)) return std::string("it was ended by ") + strsignal(WTERMSIG(*status));
+    return "it exited with status " + std::to_string(WEXITSTATUS(*status));
 }
 
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
@@ -233,7 +267,7 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& logFile, LastClient 
     close(ends[1]);
 
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (number.empty() || number.back() != '\n') {
         pollfd ready{ends[0], POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -262,16 +296,26 @@ void VirtualDisplay::Watch() {
     for (int i = 0; i < screenNumber; i++) xcb_screen_next(&screens);
     root_ = screens.data->root;
 
-    // Grab copies rows of 32-bit pixels as they come: insist on that layout.
+    // Grab reads 32-bit pixels with 8 bits for each of red, green and blue, in the byte order
+    // that the server sends images in, which is its machine's, not this one's.
     bool thirtyTwoBits = false;
     for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
          xcb_format_next(&formats)) {
         if (formats.data->depth == 24) thirtyTwoBits = formats.data->bits_per_pixel == 32;
     }
-    if (screens.data->root_depth != 24 || !thirtyTwoBits ||
-        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-        throw std::runtime_error("the virtual screen's pixels are not 32-bit little-endian");
+    const xcb_visualtype_t* visual = nullptr;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem && !visual;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screens.data->root_visual) visual = visuals.data;
+        }
     }
+    if (screens.data->root_depth != 24 || !thirtyTwoBits || visual == nullptr ||
+        visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+        throw std::runtime_error("the virtual screen's pixels are not 32-bit 8-8-8 RGB");
+    }
+    mostSignificantFirst_ = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
 }
 
 VirtualDisplay::~VirtualDisplay() {
@@ -345,10 +389,16 @@ QImage VirtualDisplay::Grab(int x, int y, int width, int height) const {
     const uint8_t* data = xcb_get_image_data(reply.get());
     for (int row = 0; row < height; row++) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-        std::memcpy(line, data + static_cast<size_t>(row) * width * 4,
-                    static_cast<size_t>(width) * 4);
-        // The server leaves the unused top byte at 0; Qt wants it opaque.
-        for (int column = 0; column < width; column++) line[column] |= 0xFF000000;
+        const uint8_t* pixel = data + static_cast<size_t>(row) * width * 4;
+        for (int column = 0; column < width; column++, pixel += 4) {
+            const uint32_t value = mostSignificantFirst_
+                                       ? uint32_t{pixel[0]} << 24 | uint32_t{pixel[1]} << 16 |
+                                             uint32_t{pixel[2]} << 8 | pixel[3]
+                                       : uint32_t{pixel[3]} << 24 | uint32_t{pixel[2]} << 16 |
+                                             uint32_t{pixel[1]} << 8 | pixel[0];
+            // The server leaves the unused top byte at 0; Qt wants it opaque.
+            line[column] = value | 0xFF000000;
+        }
     }
     return image;
 }
@@ -439,7 +489,7 @@ HeadlessCompositor::HeadlessCompositor(const std::filesystem::path& folder,
                                  "--no-config", "--idle-time=0", "--width=640", "--height=600",
                                  "--use-pixman", "--debug"},
         environment, folder_, folder_ / "weston.log");
-    if (!WaitUntil([this] { return Accepts(folder_ / socket_) || !compositor_->Running(); }, 20s) ||
+    if (!WaitUntil([this] { return Accepts(folder_ / socket_) || !compositor_->Running(); }) ||
         !compositor_->Running()) {
         throw std::runtime_error("weston did not start: " + ReadWhole(folder_ / "weston.log"));
     }
@@ -453,6 +503,16 @@ std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
     return {"XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY=" + socket_};
 }
 
+std::string HeadlessCompositor::ScreenshotFault() {
+    // Seen on s390x with Weston 16; nothing can mend the pictures here, as the blue is gone.
+    if (std::endian::native == std::endian::big) {
+        return "on a big-endian machine Weston's screenshots take each pixel's bytes in "
+               "little-endian order (its own grey background comes out blue), which loses every "
+               "pixel's blue";
+    }
+    return {};
+}
+
 QImage HeadlessCompositor::Screenshot() const {
     static const std::string shooter = FindProgram("weston-screenshooter");
     if (shooter.empty()) return {};
@@ -461,7 +521,7 @@ QImage HeadlessCompositor::Screenshot() const {
     std::vector<std::string> environment = CleanEnvironment();
     for (const std::string& variable : ClientEnvironment()) environment.push_back(variable);
     ChildProcess shooting(shooter, {}, environment, shots.Path(), "");
-    const std::optional<int> status = shooting.Wait(10s);
+    const std::optional<int> status = shooting.Wait(kPatience);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return {};
     for (const auto& entry : std::filesystem::directory_iterator(shots.Path())) {
         return QImage(QString::fromStdString(entry.path().string()))
@@ -512,13 +572,17 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
                      root_.Path() / "output.txt", -1, std::filesystem::path(), start.fileSizeLimit,
                      start.user);
 
-    if (!WaitFor([this] {
-            for (const TopLevel& window : display_.TopLevels()) {
-                if (window.name == "Kestrolan") return true;
-            }
-            return false;
-        })) {
-        throw std::runtime_error("the game's window did not appear; the game said: " + Output());
+    // A program that has ended shows no window later.
+    bool appeared = false;
+    WaitFor([&] {
+        for (const TopLevel& window : display_.TopLevels()) {
+            if (window.name == "Kestrolan") appeared = true;
+        }
+        return appeared || !program_->Running();
+    });
+    if (!appeared) {
+        throw std::runtime_error("the game's window did not appear (" + program_->Fate() +
+                                 "); the game said: " + Output());
     }
     if (!start.panelAtStart.empty()) {
         std::optional<TopLevel> panel;
@@ -590,7 +654,7 @@ void RealGame::TypeInto(uint32_t window, const std::vector<std::string>& keys) c
     std::vector<std::string> environment = CleanEnvironment();
     environment.push_back("DISPLAY=" + display_.Name());
     ChildProcess typing(xdotool, arguments, environment, "/", "");
-    const std::optional<int> status = typing.Wait(20s);
+    const std::optional<int> status = typing.Wait(kPatience);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
         throw std::runtime_error("xdotool failed to type into the window");
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ImageDifference.h"
+#include "Patience.h"
 
 using namespace std::chrono_literals;
 
@@ -39,7 +40,7 @@ private:
 
 // Polls until `condition` holds; false on timeout.
 template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds timeout = 10s) {
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -91,11 +92,16 @@ public:
     pid_t Id() const { return pid_; }
     // The most memory the process ever held resident, in kB, once it has ended.
     long PeakResidentKilobytes() const { return peakKilobytes_; }
+    // What became of the process so far, for a test that did not see what it expected: the step
+    // of its start that failed, or how it ended, or that it runs.
+    std::string Fate();
 
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
     long peakKilobytes_ = 0;
+    // The step between fork and exec that failed, with its error; empty once the program runs.
+    std::string startFailure_;
 };
 
 // How often the threads of the running `process` have left a processor, summed over all of
@@ -160,6 +166,8 @@ private:
     std::optional<ChildProcess> server_;
     struct xcb_connection_t* connection_ = nullptr;
     uint32_t root_ = 0;
+    // Whether the server sends the bytes of an image's pixels most significant first.
+    bool mostSignificantFirst_ = false;
 };
 
 // Where `part` shows, pixel for pixel, within `image`: its top-left corner, the first from the top
@@ -181,6 +189,8 @@ public:
     std::vector<std::string> ClientEnvironment() const;
     // The whole output, as Format_RGB32; a null image when the screenshooter fails.
     QImage Screenshot() const;
+    // Why the screenshots on this machine do not show what the output shows; empty when they do.
+    static std::string ScreenshotFault();
 
 private:
     std::filesystem::path folder_;
@@ -227,10 +237,11 @@ public:
 
     // Polls the screen until the view shows `expected`; on timeout, describes what differs.
     // Returns an empty string on success.
-    std::string WaitForView(const QImage& expected, std::chrono::milliseconds timeout = 10s) const;
+    std::string WaitForView(const QImage& expected,
+                            std::chrono::milliseconds timeout = kPatience) const;
     // Polls until `condition` holds; false on timeout.
     template <typename Condition>
-    bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 10s) const;
+    bool WaitFor(Condition condition, std::chrono::milliseconds timeout = kPatience) const;
 
     QImage ViewShot() const;
     TopLevel MainWindow() const;
@@ -240,7 +251,7 @@ public:
     int ViewOffsetY() const { return viewY_ - MainWindow().y; }
 
     // The wait status once the program has ended within `timeout`.
-    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kPatience) {
         return program_->Wait(timeout);
     }
 

@@ -331,8 +331,8 @@ TEST(RealProgramTest, AtScaleTwoTheWindowMovesUpOntoTheScreenAsFarAsItMustAndKee
             if (window.name == "Kestrolan") shown = window;
         }
         return shown.has_value();
-    })) << "no window; the game said: "
-        << ReadWhole(output);
+    })) << "no window ("
+        << game.Fate() << "); the game said: " << ReadWhole(output);
     EXPECT_EQ(shown->x, 200) << "it fits across where it stands";
     EXPECT_EQ(shown->y + shown->height, kScreenHeight) << "at y " << shown->y;
     EXPECT_EQ(shown->width, 2 * kViewWidth);
@@ -347,7 +347,7 @@ TEST(RealProgramTest, WithoutADisplayItSaysSoInOneSentenceAndFails) {
     std::optional<int> status;
     {
         ChildProcess run(program.string(), {}, CleanEnvironment(), root.Path(), output);
-        status = run.Wait(20s);
+        status = run.Wait(kPatience);
     }
     ASSERT_TRUE(status.has_value());
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);

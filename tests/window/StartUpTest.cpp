@@ -28,7 +28,7 @@ Finished RunProgram(const std::vector<std::string>& arguments,
     {
         ChildProcess run(KESTROLAN_PROGRAM, arguments, environment, root.Path(), out, -1,
                          root.Path() / "err.txt");
-        status = run.Wait(20s);
+        status = run.Wait(kPatience);
     }
     Finished result;
     if (status && WIFEXITED(*status)) result.status = WEXITSTATUS(*status);
@@ -134,17 +134,19 @@ TEST(RealProgramTest, AServerThatEndsWithItsLastClientShowsTheWindowEveryTimeAnd
                 heldSince = now;
             }
             return holding && now - heldSince >= 300ms;
-        })) << "the game never connected to the server";
+        })) << "the game never connected to the server ("
+            << game.Fate() << ")";
         ASSERT_TRUE(display.Running()) << "the server ended; the game said: " << ReadWhole(output);
-        ASSERT_TRUE(game.Running()) << "the game ended; it said: " << ReadWhole(output);
+        ASSERT_TRUE(game.Running())
+            << "the game ended (" << game.Fate() << "); it said: " << ReadWhole(output);
 
         display.Watch();
         EXPECT_TRUE(WaitUntil([&] {
             const std::vector<TopLevel> windows = display.TopLevels();
             return std::any_of(windows.begin(), windows.end(),
                                [](const TopLevel& window) { return window.name == "Kestrolan"; });
-        })) << "no window; the game said: "
-            << ReadWhole(output);
+        })) << "no window ("
+            << game.Fate() << "); the game said: " << ReadWhole(output);
         EXPECT_TRUE(display.Running());
     }
 }

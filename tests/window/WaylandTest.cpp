@@ -66,6 +66,9 @@ TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanNamesItsDesktopEntryAndShows
             << request << "; the game said: " << ReadWhole(OutputFile()).substr(0, 4000);
     }
 
+    if (const std::string fault = HeadlessCompositor::ScreenshotFault(); !fault.empty()) {
+        GTEST_SKIP() << "the requests were made; the output cannot be looked at: " << fault;
+    }
     ProgramFolder folder;  // for the headless view, which keeps its progress apart
     VornView expected{BRect(0, 20, 400, 440)};
     expected.Draw(expected.Bounds());
@@ -99,7 +102,7 @@ TEST_F(WaylandTest, WithoutQtsWaylandPluginItSaysSoInOneSentenceAndFails) {
         << "[Paths]\nPlugins=" << plugins.string() << "\n";
 
     Start(/*logRequests=*/false);
-    const std::optional<int> status = game->Wait(20s);
+    const std::optional<int> status = game->Wait(kPatience);
     ASSERT_TRUE(status.has_value()) << "the program still runs";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 1);
