@@ -245,10 +245,16 @@ int FlagsArgumentOf(long number) {
     return number == __NR_openat ? 2 : -1;
 }
 
+// A sanitized build checks that memory can be read by writing a few bytes of it into a pipe of
+// its own, and stops the program when such a write fails for any other reason than a bad
+// address; a progress file is longer than this.
+constexpr uint32_t kMostSparedWrite = 32;
+
 // Makes every later call of the system calls `numbers` in this process fail with `error`
 // without being carried out; writes to stderr are spared so that the game can still say what
-// went wrong, and opens fail only when they create a file, so that the record is still read and
-// its folder still locked. When the system allows no such filter, returns why.
+// went wrong, and so are writes of at most kMostSparedWrite bytes; opens fail only when they
+// create a file, so that the record is still read and its folder still locked. When the system
+// allows no such filter, returns why.
 std::string FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int error) {
     if (kAuditArch == 0) return "this test knows no system call numbers for this architecture";
     const uint32_t fail = SECCOMP_RET_ERRNO | static_cast<uint32_t>(error);
@@ -274,10 +280,12 @@ std::string FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, i
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     }
     if (alsoWrites) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 4));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 6));
         program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, LowWordOfArgument(0)));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDERR_FILENO, 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, LowWordOfArgument(2)));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, kMostSparedWrite, 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, fail));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -308,6 +316,7 @@ class StepFaultTest : public SaveFaultTest, public testing::WithParamInterface<S
 // Each step of the write fails in a child process of its own, as the system would fail it.
 TEST_P(StepFaultTest, AFailedStepLeavesTheOldRecordAndSaysSoOnce) {
     const StepFault& step = GetParam();
+    ASSERT_GT(RecordOf(kNewEntries).size(), kMostSparedWrite) << "the filter would spare its write";
     SaveOld();
     SetEntries(view, kNewEntries);
     int status = 0;
