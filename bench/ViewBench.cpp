@@ -161,7 +161,7 @@ void FloorWholeView(benchmark::State& state) {
     for (auto _ : state) pixels.Copy(0, 0, kWidth, kHeight);
 }
 
-// The level's 400 cells read from its text into the board and the snapshot.
+// The level's 400 cells read from its text into the board and the temporary game save.
 void FloorLevel(benchmark::State& state) {
     CellCode board[kCellCount];
     CellCode saved[kCellCount];

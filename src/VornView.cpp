@@ -1,4 +1,4 @@
-// The game view: construction and keys, the rules of play, level changes, progress and snapshot.
+// The game view: keys, the rules of play, level changes, progress file and temporary game save.
 #include "VornView.h"
 
 #include <unistd.h>

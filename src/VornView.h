@@ -33,8 +33,9 @@ public:
     void KeyDown(const char* bytes, int32 numBytes) override;
 
     // Level loading and the goal test.
-    // Loads level `level` (1 <= level <= 44) into the board, the snapshot, the goal list and the
-    // counters; a level out of range asks the application to quit and loads the last text again.
+    // Loads level `level` (1 <= level <= 44) into the board, the temporary game save, the goal
+    // list and the counters; a level out of range asks the application to quit and loads the last
+    // text again.
     void GetLevelData();
     // Whether (x, y) is one of the current level's goals, whatever stands on it.
     bool OnBox(int x, int y);
@@ -68,7 +69,8 @@ public:
     // shown once a run.
     void ShowWaitingProblems();
 
-    // The one-slot temporary snapshot of the board, for use during a game.
+    // The temporary game save ("Temporary game save" and "Temporary game load"): one board of
+    // this level kept in memory, for use during a game.
     void SaveState();
     void LoadState();
 

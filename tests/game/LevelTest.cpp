@@ -74,7 +74,7 @@ TEST_F(GameTest, ALevelOutOfRangeKeepsTheLevelLoadedLast) {
     }
 }
 
-TEST_F(GameTest, StartGameBeginsAtLevelOneAndKeepsTheRecord) {
+TEST_F(GameTest, StartGameBeginsAtLevelOneAndKeepsTheLevelsCompleted) {
     view.levelsCompleted[4] = 5;
     view.level = 7;
     view.StartGame();
@@ -84,7 +84,7 @@ TEST_F(GameTest, StartGameBeginsAtLevelOneAndKeepsTheRecord) {
     EXPECT_EQ(view.shownLevel, 1) << "the board and status line are painted";
 }
 
-TEST_F(GameTest, RestartBringsBackTheStartAndDiscardsTheSnapshot) {
+TEST_F(GameTest, RestartBringsBackTheStartAndDiscardsTheTemporaryGameSave) {
     view.StartGame();
     const std::vector<std::string> start = BoardRows(view, kBoardSize, kBoardSize);
     for (char direction : std::string("udlrudlr")) view.DoMove(direction);
@@ -160,7 +160,7 @@ TEST_F(GameTest, CompletingALevelRecordsItAndLoadsTheNext) {
     EXPECT_TRUE(alerts.shown.empty()) << "no message between levels";
 }
 
-TEST_F(GameTest, CompletingALevelAgainRewritesTheSameRecord) {
+TEST_F(GameTest, CompletingALevelAgainRewritesTheSameProgressFile) {
     PlaceOnePushLevel(view, 3);
     view.DoMove('r');
     const std::string first = folder.Read("Level.data");

@@ -30,7 +30,7 @@ std::string Zeros(int count) {
     return text;
 }
 
-TEST_F(GameTest, TheRecordIsWrittenAsNumbersEachFollowedByASpace) {
+TEST_F(GameTest, TheProgressFileIsWrittenAsNumbersEachFollowedByASpace) {
     view.levelsCompleted[0] = 1;
     view.levelsCompleted[1] = 2;
     view.levelsCompleted[9] = 10;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "its entry for level 1 is not a number"},
         // Only the first 64 KiB are read: the field that they cut is not a number
         // read in part, and what follows is kept, in the record kept aside.
-        ReadCase{"LargerThanARecordEverIs",
+        ReadCase{"LargerThanAProgressFileEverIs",
                  "3 3 3 " + std::string(1 << 20, '1') + " 5 ",
                  {3, 3, 3},
                  "it is larger than 64 KiB, more than a progress file ever holds, so that "
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 // Another copy, or the player, may damage the record while this game runs, or mend it.
-TEST(ProgressDamageTest, ARecordChangedWhileTheGameRunsCountsAtTheNextSave) {
+TEST(ProgressDamageTest, AProgressFileChangedWhileTheGameRunsCountsAtTheNextSave) {
     const struct {
         const char* name;
         // What stands at the record's place when the game starts (a folder when empty), and what
@@ -235,7 +235,7 @@ TEST_F(GameTest, SavingCreatesTheFileForTheUsersGroupAndLeavesNothingBehind) {
     }
 }
 
-TEST_F(GameTest, SavingKeepsThePermissionBitsOfTheRecordItReplaces) {
+TEST_F(GameTest, SavingKeepsThePermissionBitsOfTheProgressFileItReplaces) {
     // Neither is what a new record gets under the usual file-creation masks (022, 002), and
     // no mask gives 0740.
     for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
@@ -249,7 +249,7 @@ TEST_F(GameTest, SavingKeepsThePermissionBitsOfTheRecordItReplaces) {
     }
 }
 
-TEST_F(GameTest, AFullDiskKeepsTheOldRecordAndSaysSo) {
+TEST_F(GameTest, AFullDiskKeepsTheOldProgressFileAndSaysSo) {
     folder.Write("Level.data", "1 " + Zeros(43));
     view.levelsCompleted[0] = 1;
     view.levelsCompleted[1] = 2;
@@ -335,7 +335,7 @@ protected:
     AlertRecorder alerts;
 };
 
-TEST_P(ProgressPlaceTest, TheRecordIsKeptWhereThePlayerCanWriteIt) {
+TEST_P(ProgressPlaceTest, TheProgressFileIsKeptWhereThePlayerCanWriteIt) {
     const PlaceCase& row = GetParam();
     folder.Write("Level.data", RecordOf({1}));
     if (row.spoilBeside) row.spoilBeside(BesideTheProgram(folder));
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Taking turns with other copies needs a folder the game may read.
         PlaceCase{
             "WriteOnlyProgramFolder", kWriteOnly, TheDataRecord, "", {1}, TheDataRecord, {1, 2}, 0},
-        PlaceCase{"ReadOnlyProgramFolderAndADataRecord",
+        PlaceCase{"ReadOnlyProgramFolderAndAProgressFileInTheDataFolder",
                   kReadOnly,
                   TheDataRecord,
                   RecordOf({0, 0, 3}),
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2},
         // Such a record is only ever read: it stands in the way of no save.
-        PlaceCase{"UnreadableRecordBesideAReadOnlyProgram",
+        PlaceCase{"UnreadableProgressFileBesideAReadOnlyProgram",
                   kReadOnly,
                   TheDataRecord,
                   "",
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 2},
                   1,
                   [](const fs::path& beside) { fs::permissions(beside, fs::perms::none); }},
-        PlaceCase{"DamagedRecordBesideAReadOnlyProgram",
+        PlaceCase{"DamagedProgressFileBesideAReadOnlyProgram",
                   kReadOnly,
                   TheDataRecord,
                   "",

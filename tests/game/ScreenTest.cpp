@@ -164,7 +164,7 @@ TEST_F(GameTest, RedrawPaintsEveryCellFromTheBoardAndLeavesItAsItWas) {
 }
 
 TEST_F(GameTest, RedrawGivesThePlayerFreshGroundWhateverTheMoveCount) {
-    // After a restored snapshot the player stands where the screen showed something else.
+    // After a Temporary game load the player stands where the screen showed something else.
     const struct {
         const char* row;
         rgb_color ground;
@@ -221,7 +221,7 @@ TEST_F(GameTest, TheTitleScreenCentresEachLineOnItsOwnWidth) {
               "");
 }
 
-TEST_F(GameTest, TheTitleScreenListsTheRecordInElevens) {
+TEST_F(GameTest, TheTitleScreenListsTheLevelsCompletedInElevens) {
     for (int i = 0; i < kLevelCount; i++) view.levelsCompleted[i] = static_cast<uint8>(i + 1);
     view.levelsCompleted[43] = 255;
     view.Draw(BRect());

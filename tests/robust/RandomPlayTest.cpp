@@ -49,7 +49,7 @@ protected:
     std::string played;
 };
 
-// Mostly moves; now and then a snapshot taken or restored, a restart by key or by menu, a byte
+// Mostly moves; now and then a Temporary game save or load, a restart by key or by menu, a byte
 // that is no letter of play, or one level step away from `home`, which the walk then heads back
 // to.
 char NextLetter(std::mt19937& random, const VornView& view, int home) {
@@ -87,10 +87,10 @@ TEST_P(LevelPlayTest, ARandomWalkKeepsTheRulesAndThePicture) {
     }
 }
 
-// The level's shipped solution with detours: now and then a snapshot, a few random moves, and
-// the snapshot restored, which must bring the position back exactly. A detour that happens to
-// complete the level leaves the rest of the solution unplayed. Completing the last level ends
-// the game in the congratulations.
+// The level's shipped solution with detours: now and then a Temporary game save, a few random
+// moves, and a Temporary game load, which must bring the position back exactly. A detour that
+// happens to complete the level leaves the rest of the solution unplayed. Completing the last
+// level ends the game in the congratulations.
 TEST_P(LevelPlayTest, TheSolutionWithDetoursCompletesTheLevel) {
     constexpr size_t kDetourEvery = 15;
     const std::vector<std::string> solutions = ShippedSolutions();
@@ -109,7 +109,7 @@ TEST_P(LevelPlayTest, TheSolutionWithDetoursCompletesTheLevel) {
             if (view.level != home || !view.inGame) break;
             ASSERT_EQ(Play('L'), "");
             ASSERT_EQ(std::memcmp(before, view.board, sizeof before), 0)
-                << "the snapshot did not bring the position back at move " << i;
+                << "the Temporary game load did not bring the position back at move " << i;
         }
         ASSERT_EQ(Play(solution[i]), "");
     }

@@ -60,7 +60,7 @@ protected:
 // From the old record, a child saves the new one over and over as fast as it can and is killed at
 // a point that moves through its loop from one try to the next; the record on disk is then
 // always one of the two whole, and a fresh game reads it.
-TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
+TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewProgressFile) {
     constexpr int kKills = 200;
     constexpr int kLongestDelayMicroseconds = 4000;
     const std::string records[2] = {RecordOf(kOldEntries), RecordOf(kNewEntries)};
@@ -124,7 +124,7 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
 
 // A limit on the size of written files fails a write where a full disk would; the limit is
 // moved through every length of the new record, with and without an old record on disk.
-TEST_F(SaveFaultTest, AWriteCutShortAtAnyLengthLeavesTheOldRecord) {
+TEST_F(SaveFaultTest, AWriteCutShortAtAnyLengthLeavesTheOldProgressFile) {
     const std::string newRecord = RecordOf(kNewEntries);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -314,7 +314,7 @@ void PrintTo(const StepFault& step, std::ostream* out) {
 class StepFaultTest : public SaveFaultTest, public testing::WithParamInterface<StepFault> {};
 
 // Each step of the write fails in a child process of its own, as the system would fail it.
-TEST_P(StepFaultTest, AFailedStepLeavesTheOldRecordAndSaysSoOnce) {
+TEST_P(StepFaultTest, AFailedStepLeavesTheOldProgressFileAndSaysSoOnce) {
     const StepFault& step = GetParam();
     ASSERT_GT(RecordOf(kNewEntries).size(), kMostSparedWrite) << "the filter would spare its write";
     SaveOld();
@@ -426,7 +426,7 @@ void CompleteTwoLevels(VornView& view) {
     }
 }
 
-TEST_P(ObstacleTest, TheGamePlaysOnTheRecordLosesNothingAndEachFailureIsSaid) {
+TEST_P(ObstacleTest, TheGamePlaysOnTheProgressFileLosesNothingAndEachFailureIsSaid) {
     // Named, not bound: a lambda below captures it.
     const Obstacle& obstacle = std::get<0>(GetParam());
     const bool afterStart = std::get<1>(GetParam()) == Arrival::AfterStart;
@@ -486,7 +486,7 @@ bool Replace(const ProgramFolder& folder, const std::function<bool(const fs::pat
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, ObstacleTest,
+    ProgressFiles, ObstacleTest,
     testing::Combine(
         testing::Values(
             // From the start the record moves to the user's data folder: no obstacle then.
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 [](const ProgramFolder& folder) { SetMode(folder.Path(), fs::perms::owner_all); },
                 true, 0},
-            Obstacle{"UnreadableRecord",
+            Obstacle{"UnreadableProgressFile",
                      [](const ProgramFolder& folder) {
                          SetMode(folder.File("Level.data"), fs::perms::none);
                          return true;
@@ -509,13 +509,13 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      true, 4},
             Obstacle{
-                "ImmutableRecord",
+                "ImmutableProgressFile",
                 [](const ProgramFolder& folder) {
                     return SetImmutable(folder.File("Level.data"), true);
                 },
                 [](const ProgramFolder& folder) { SetImmutable(folder.File("Level.data"), false); },
                 false, 2},
-            Obstacle{"RecordIsADirectory",
+            Obstacle{"ProgressFileIsADirectory",
                      [](const ProgramFolder& folder) {
                          return Replace(folder, [&](const fs::path& record) {
                              fs::create_directory(record);
@@ -525,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [](const ProgramFolder&) {}, false, 4},
             // Opened the usual way, a FIFO waits for a writer that never comes.
-            Obstacle{"RecordIsAFifo",
+            Obstacle{"ProgressFileIsAFifo",
                      [](const ProgramFolder& folder) {
                          return Replace(folder, [](const fs::path& record) {
                              return mkfifo(record.c_str(), 0644) == 0;

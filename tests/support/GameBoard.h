@@ -14,7 +14,8 @@
 
 // Rows of the common notation, drawn from the board's top-left corner: '#' wall, ' ' floor,
 // '@' player, '+' player on a goal, '$' box, '*' box on a goal, '.' goal. Sets the board, the
-// snapshot, the goal list, the player and the counters as a level load would, and starts play.
+// temporary game save, the goal list, the player and the counters as a level load would, and
+// starts play.
 void PlaceBoard(VornView& view, const std::vector<std::string>& rows);
 
 // A one-push level in play as level `number` (1 <= number <= 44): the box left of its goal,

@@ -62,7 +62,7 @@ protected:
 };
 
 // Opened the usual way, a FIFO waits for a writer before the window ever shows.
-TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
+TEST_F(RealProgressTest, AFifoInTheProgressFilesPlaceStillLetsTheGameStart) {
     // The sentence is shown in the window too, once the window is up.
     RealGame game(Expected(), {.prepare =
                                    [](const fs::path& program) {
@@ -77,7 +77,7 @@ TEST_F(RealProgressTest, AFifoInTheRecordsPlaceStillLetsTheGameStart) {
 }
 
 // SIGXFSZ would end the game on its save, silently, leaving an empty temporary file behind.
-TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheRecord) {
+TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndTheProgressFile) {
     constexpr rlim_t kLimit = 40;
     // Nothing completed: the title screen is the one without a record.
     const std::string oldRecord = RecordOf({});
@@ -144,7 +144,7 @@ TEST_F(RealProgressTest, AFailedSaveIsShownInTheWindowOnceARun) {
 
 // Level 1 completed by a player who cannot write the folder of a copy of the build: the record
 // goes to the player's data folder, from the record beside the program, which stays as it was.
-TEST_F(RealProgressTest, ACopyInAFolderThePlayerCannotWriteKeepsTheRecordInTheDataFolder) {
+TEST_F(RealProgressTest, ACopyInAFolderThePlayerCannotWriteKeepsTheProgressFileInTheDataFolder) {
     const std::optional<ChildUser> player = UserBoundByPermissions();
     if (!player) GTEST_SKIP() << "no user here whom permission bits bind";
     const std::string besideRecord = RecordOf({0, 0, 3});

@@ -150,7 +150,7 @@ TEST_F(RealWindowTest, PageUpAndPageDownChangeTheLevel) {
     ExpectSameView("Page Down past level 1");
 }
 
-TEST_F(RealWindowTest, TemporarySaveAndLoadRestoreThePositionAndRestartReloads) {
+TEST_F(RealWindowTest, TemporaryGameSaveAndLoadRestoreThePositionAndRestartReloads) {
     NewGame();
     Moves("dl");
     Shortcut("ctrl+s", [](VornView& view) { view.SaveState(); });

@@ -226,7 +226,7 @@ TEST_F(WindowTest, AFailedSaveIsShownInAPanelOnceARunForEachCause) {
 }
 
 // A record that cannot be read in full at start-up is shown once the window is up and drawn.
-TEST(WindowStartTest, ARecordDamagedAtStartIsShownOnceTheWindowIsUp) {
+TEST(WindowStartTest, AProgressFileDamagedAtStartIsShownOnceTheWindowIsUp) {
     ProgramFolder folder;
     AlertRecorder alerts;
     folder.Write("Level.data", "1 2 x ");

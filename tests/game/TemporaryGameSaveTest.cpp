@@ -1,4 +1,4 @@
-// The temporary snapshot: saving and restoring the board within a level.
+// The temporary game save: keeping the board of a level in memory and going back to it.
 #include <gtest/gtest.h>
 
 #include "GameBoard.h"
@@ -7,7 +7,7 @@ namespace {
 
 const std::vector<std::string> kRoom = {"#######", "#@$ ..#", "#  $  #", "#######"};
 
-TEST_F(GameTest, LoadingWithoutASaveReturnsToTheStartAndKeepsTheMoveCount) {
+TEST_F(GameTest, TemporaryGameLoadWithoutASaveReturnsToTheStartAndKeepsTheMoveCount) {
     PlaceBoard(view, kRoom);
     view.DoMove('r');
     view.DoMove('d');
@@ -18,7 +18,7 @@ TEST_F(GameTest, LoadingWithoutASaveReturnsToTheStartAndKeepsTheMoveCount) {
     EXPECT_EQ(view.playerY, 1);
 }
 
-TEST_F(GameTest, TheSamePositionLoadsAgainAndAgain) {
+TEST_F(GameTest, TemporaryGameLoadBringsTheSamePositionAgainAndAgain) {
     PlaceBoard(view, kRoom);
     view.DoMove('r');
     view.SaveState();
@@ -33,7 +33,7 @@ TEST_F(GameTest, TheSamePositionLoadsAgainAndAgain) {
     EXPECT_EQ(BoardRows(view, 7, 4)[2], "# @$  #") << "play goes on from the restored cell";
 }
 
-TEST_F(GameTest, SavingDrawsAndChangesNothingElse) {
+TEST_F(GameTest, TemporaryGameSaveDrawsAndChangesNothingElse) {
     PlaceBoard(view, kRoom);
     view.DoMove('r');
     const uint32 moves = view.moves;
@@ -45,7 +45,7 @@ TEST_F(GameTest, SavingDrawsAndChangesNothingElse) {
               (std::vector<std::string>{"#######", "# @$..#", "#  $  #", "#######"}));
 }
 
-TEST_F(GameTest, LoadingCountsTheFreeGoalsOfTheRestoredBoard) {
+TEST_F(GameTest, TemporaryGameLoadCountsTheFreeGoalsOfTheRestoredBoard) {
     // Box onto a goal after the save, then back: the count must follow the restored cells,
     // otherwise the level could end with a goal still empty.
     PlaceBoard(view, {"########", "#@$.  .#", "#   $  #", "########"});
@@ -68,7 +68,7 @@ TEST_F(GameTest, LoadingCountsTheFreeGoalsOfTheRestoredBoard) {
     EXPECT_EQ(view.boxesNeeded, 1);
 }
 
-TEST_F(GameTest, CompletingALevelReplacesTheSnapshotWithTheNextStart) {
+TEST_F(GameTest, CompletingALevelReplacesTheTemporaryGameSaveWithTheNextStart) {
     PlaceBoard(view, {"#####", "#@$.#", "#####"});
     view.level = 2;
     view.SaveState();
