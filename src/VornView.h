@@ -55,12 +55,13 @@ public:
 
     // The progress file "Level.data": in the program's folder when the program is a built copy
     // and the player may read and write there, else in the user's data folder. Saving keeps what
-    // the file records besides this game's progress, and destroys nothing of it: a record that
-    // cannot be read in full is kept aside, as it is, under a name of its own. A completion that
-    // cannot be saved at once is kept, and tried again without the player doing anything: while
-    // the view is in a window, every quarter of a second through the window's SAVE_PENDING
-    // messages (RetrySave), and otherwise at the next save; once more as the view goes, waiting
-    // up to 2 seconds for another copy of the game, and said on stderr if it is still not saved.
+    // the file records besides this game's progress, and destroys nothing of it: a file that
+    // cannot be read in full is kept aside, as it is, under a name of its own.
+    // A completion that cannot be saved at once is kept, and tried again without the player doing
+    // anything. While the view is in a window, the window's SAVE_PENDING messages call RetrySave
+    // every quarter of a second; otherwise the next save tries again. As the view goes, it tries
+    // once more, waiting up to 2 seconds for another copy of the game, and says on stderr what is
+    // still not saved.
     void LoadBuffer();
     void SaveBuffer();
     void RetrySave();

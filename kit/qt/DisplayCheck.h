@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <memory>
 
-// Qt's application, on the display that the environment names, once the process has a UTF-8
-// character type (StartConditions.h; the caller has made sure of free descriptors). Without a
-// display it can open, Qt's platform plugin aborts the process with a long report; instead, this
-// says in one sentence on stderr, naming `program`, what it found, and exits with status 1: when no
-// platform is chosen through QT_QPA_PLATFORM (or X or Wayland is), that no display is named, that
-// none of those named can be reached, that the X server reached has no such screen, or that Qt
-// cannot load its plugin for the display reached; when another is chosen, that Qt has no such
-// plugin or cannot start it. `argc` and `argv` are QApplication's and must outlive it.
+// Qt's application, on the display that the environment names. It first gives the process a
+// UTF-8 character type (StartConditions.h); the caller has made sure of free descriptors. `argc`
+// and `argv` are QApplication's and must outlive it.
+//
+// Without a display it can open, Qt's platform plugin would abort the process with a long report.
+// Instead this says in one sentence on stderr, naming `program`, what it found, and exits with
+// status 1. When QT_QPA_PLATFORM chooses no platform, or chooses X or Wayland, the sentence says
+// one of these:
+// - no display is named;
+// - none of the displays named can be reached;
+// - the X server reached has no such screen;
+// - Qt cannot load its plugin for the display reached.
+// When QT_QPA_PLATFORM chooses another platform, it says that Qt has no such plugin, or cannot
+// start it.
 std::unique_ptr<QApplication> StartQtOnDisplay(const char* program, int& argc, char** argv);

@@ -251,10 +251,10 @@ int FlagsArgumentOf(long number) {
 constexpr uint32_t kMostSparedWrite = 32;
 
 // Makes every later call of the system calls `numbers` in this process fail with `error`
-// without being carried out; writes to stderr are spared so that the game can still say what
-// went wrong, and so are writes of at most kMostSparedWrite bytes; opens fail only when they
-// create a file, so that the record is still read and its folder still locked. When the system
-// allows no such filter, returns why.
+// without being carried out. Writes to stderr are spared, so that the game can still say what
+// went wrong, and so are writes of at most kMostSparedWrite bytes. Opens fail only when they
+// create a file, so that the progress file is still read and its folder still locked. When the
+// system allows no such filter, returns why.
 std::string FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, int error) {
     if (kAuditArch == 0) return "this test knows no system call numbers for this architecture";
     const uint32_t fail = SECCOMP_RET_ERRNO | static_cast<uint32_t>(error);
