@@ -1,5 +1,5 @@
-// Starting Qt on a display: the displays Qt will try, a connection held to the one reached until
-// Qt has its own, and Qt's failure to start on it told in one sentence.
+// Starting Qt on a display: the displays Qt will try, and Qt's failure to start on them told in
+// one sentence.
 #include "DisplayCheck.h"
 
 #include "StartConditions.h"
@@ -105,9 +105,7 @@ void LogUnlessProbing(const char* format, va_list arguments) {
     if (!probing) std::vfprintf(stderr, format, arguments);
 }
 
-// A client's connection to a display, made to learn whether it can be reached, and held until
-// Qt has made its own: an X server left without a client resets itself (or, started with
-// -terminate, exits), and a connection that Qt makes meanwhile fails.
+// A client's connection to a display, made to learn whether it can be reached.
 class ProbeConnection {
 public:
     explicit ProbeConnection(const NamedDisplay& display) {
@@ -145,13 +143,20 @@ private:
     std::optional<int> missingScreen_;
 };
 
+// Ends the process with status 1 once what it said is out. Nothing else runs on the way: this may
+// be called while Qt is half made.
+[[noreturn]] void ExitUnstarted() {
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 [[noreturn]] void NoDisplay(const char* program) {
     std::fprintf(stderr,
                  "%s: there is no display to show its window on (DISPLAY and WAYLAND_DISPLAY are "
                  "not set); run it in a desktop session, or without one under a virtual X "
                  "server: xvfb-run -a %s\n",
                  program, program);
-    std::exit(1);
+    ExitUnstarted();
 }
 
 [[noreturn]] void NoSuchScreen(const char* program, const NamedDisplay& display, int screen) {
@@ -163,7 +168,7 @@ private:
                  "%s: the X server of the display \"%s\" that DISPLAY names has no screen %d; set "
                  "DISPLAY to one of its screens, such as \"%s.0\"\n",
                  program, display.name.c_str(), screen, server.c_str());
-    std::exit(1);
+    ExitUnstarted();
 }
 
 [[noreturn]] void Unreachable(const char* program, const std::vector<NamedDisplay>& displays) {
@@ -183,11 +188,26 @@ private:
                  "%s: cannot reach %s; %s, set %s to a running one, or run it under a virtual X "
                  "server: xvfb-run -a %s\n",
                  program, which.c_str(), start.c_str(), variables.c_str(), program);
-    std::exit(1);
+    ExitUnstarted();
 }
 
-// While Qt's application is being made: the display reached, and Qt's messages, held back until
-// it is known whether Qt could start.
+// The first of `displays` that can be reached. When none can, says why in one sentence and ends
+// the process.
+const NamedDisplay& FirstReachable(const char* program, std::vector<NamedDisplay>& displays) {
+    wl_log_set_handler_client(LogUnlessProbing);
+    for (NamedDisplay& display : displays) {
+        const ProbeConnection probe(display);
+        if (probe.Reached()) return display;
+        if (const std::optional<int> screen = probe.MissingScreen()) {
+            if (displays.size() == 1) NoSuchScreen(program, display, *screen);
+            display.described += " (its server has no screen " + std::to_string(*screen) + ")";
+        }
+    }
+    Unreachable(program, displays);
+}
+
+// While Qt's application is being made: the displays it will try, and Qt's messages, held back
+// until it is known whether Qt could start.
 struct Starting {
     struct Message {
         QtMsgType type;
@@ -196,15 +216,18 @@ struct Starting {
         QString text;
     };
     const char* program;
-    const NamedDisplay* display;  // null when the platform chosen is not one checked here
+    // Null when the platform chosen is not one whose displays are checked here.
+    std::vector<NamedDisplay>* displays;
     QtMessageHandler previous = nullptr;
     std::vector<Message> held;
 };
 Starting* starting = nullptr;
 
-// Qt ends its report of a platform plugin it could not start with an abort: on a display that
-// could be reached, that plugin is missing or broken, and the one sentence says so instead.
-// Otherwise the plugin chosen is not one that Qt has, or cannot run here.
+// Qt ends its report of a platform plugin it could not start with an abort, and the one sentence
+// says instead what kept it from starting. Only then are the displays looked at, so that a start
+// that succeeds makes no connection to them but Qt's own: none of them can be reached, the X
+// server reached has no such screen, or on a display that could be reached, the plugin is
+// missing or broken. Otherwise the plugin chosen is not one that Qt has, or cannot run here.
 void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         const auto copy = [](const char* value) {
@@ -214,12 +237,13 @@ void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QStr
                                   copy(context.category), context.line, text});
         return;
     }
-    if (starting->display != nullptr) {
+    if (starting->displays != nullptr) {
+        const NamedDisplay& reached = FirstReachable(starting->program, *starting->displays);
         std::fprintf(stderr,
                      "%s: cannot open its window on %s: Qt's %s is missing or cannot be loaded; "
                      "install it, or run it under a virtual X server: xvfb-run -a %s\n",
-                     starting->program, starting->display->described.c_str(),
-                     starting->display->plugin, starting->program);
+                     starting->program, reached.described.c_str(), reached.plugin,
+                     starting->program);
     } else if (const std::string chosen = Environment("QT_QPA_PLATFORM"); !chosen.empty()) {
         std::fprintf(stderr,
                      "%s: cannot open its window: Qt has no platform plugin \"%s\" (the one that "
@@ -232,9 +256,7 @@ void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QStr
                      "that WAYLAND_SOCKET hands over\n",
                      starting->program);
     }
-    std::fflush(nullptr);
-    // Qt is half made: nothing of it may run on the way out.
-    std::_Exit(1);
+    ExitUnstarted();
 }
 
 }  // namespace
@@ -242,26 +264,9 @@ void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QStr
 std::unique_ptr<QApplication> StartQtOnDisplay(const char* program, int& argc, char** argv) {
     ChooseUtf8CharacterType();
     std::optional<std::vector<NamedDisplay>> displays = DisplaysToTry();
-    std::optional<ProbeConnection> probe;
-    const NamedDisplay* reached = nullptr;
-    if (displays) {
-        if (displays->empty()) NoDisplay(program);
-        wl_log_set_handler_client(LogUnlessProbing);
-        for (NamedDisplay& display : *displays) {
-            probe.emplace(display);
-            if (probe->Reached()) {
-                reached = &display;
-                break;
-            }
-            if (const std::optional<int> screen = probe->MissingScreen()) {
-                if (displays->size() == 1) NoSuchScreen(program, display, *screen);
-                display.described += " (its server has no screen " + std::to_string(*screen) + ")";
-            }
-        }
-        if (reached == nullptr) Unreachable(program, *displays);
-    }
+    if (displays && displays->empty()) NoDisplay(program);
 
-    Starting state{program, reached, nullptr, {}};
+    Starting state{program, displays ? &*displays : nullptr, nullptr, {}};
     starting = &state;
     state.previous = qInstallMessageHandler(HoldOrExplain);
     auto application = std::make_unique<QApplication>(argc, argv);
