@@ -3,10 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "SupportDefs.h"
 
 constexpr int kBoardSize = 20;
 constexpr int kCellCount = kBoardSize * kBoardSize;
@@ -14,7 +13,7 @@ constexpr int kCellCount = kBoardSize * kBoardSize;
 // One byte per board cell, and the value of the digit that draws it in a level text. A goal
 // under a box or the player holds that box's or player's code; only the goal list `ends`
 // remembers that the cell is a goal.
-enum CellCode : uint8 {
+enum CellCode : std::uint8_t {
     CELL_BLANK = 0,  // floor, also every cell outside the walls
     CELL_CHUNK = 1,  // wall
     CELL_PLAYER = 2,

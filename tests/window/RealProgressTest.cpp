@@ -284,7 +284,7 @@ TEST_F(RealProgressTest, TwoCopiesInOneFolderSavingAtOnceKeepBothLevels) {
             << "the first save never began writing";
         lastKey(second);
         for (int copy = 0; copy < 2; copy++) {
-            EXPECT_EQ(games[copy]->WaitForView(after[copy][1], 30s), "")
+            EXPECT_EQ(games[copy]->WaitForView(after[copy][1]), "")
                 << "the next level, for the copy that played level " << copy + 1;
         }
         tracer.Stop(1s);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <memory>
 
 namespace tools {
@@ -28,10 +27,6 @@ std::string Bytes(const QString& characters) {
 
 struct CommandLine::Parser {
     QCommandLineParser qt;
-    // QCommandLineParser keeps options by value but is asked about them by name: these are the
-    // ones declared, in a list that never moves them.
-    std::list<QCommandLineOption> options;
-    QCommandLineOption help{QStringList{"h", "help"}, "Show this help and exit."};
     std::vector<std::string> arguments;
     bool takesArguments = false;
 };
@@ -41,19 +36,17 @@ CommandLine::CommandLine(const char* tool, const char* summary)
     parser_->qt.setApplicationDescription(Characters(summary));
     // "-levels" is taken as --levels, never as the letters l, e, v ... of short options.
     parser_->qt.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser_->qt.addOption(parser_->help);
+    parser_->qt.addOption({{"h", "help"}, "Show this help and exit."});
 }
 
 CommandLine::~CommandLine() = default;
 
 void CommandLine::Flag(const char* name, const char* help) {
-    parser_->options.emplace_back(Characters(name), Characters(help));
-    parser_->qt.addOption(parser_->options.back());
+    parser_->qt.addOption({Characters(name), Characters(help)});
 }
 
 void CommandLine::Option(const char* name, const char* value, const char* help) {
-    parser_->options.emplace_back(Characters(name), Characters(help), Characters(value));
-    parser_->qt.addOption(parser_->options.back());
+    parser_->qt.addOption({Characters(name), Characters(help), Characters(value)});
 }
 
 void CommandLine::Positional(const char* name, const char* syntax, const char* help) {
@@ -70,7 +63,7 @@ void CommandLine::Parse(int argc, char** argv) {
         const QString& name = unknown.front();
         UsageError("unknown option " + std::string(name.size() == 1 ? "-" : "--") + Bytes(name));
     }
-    if (parser_->qt.isSet(parser_->help)) {
+    if (parser_->qt.isSet("help")) {
         errno = 0;
         if (std::fputs(Help().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
             const int cause = errno;
