@@ -1,4 +1,5 @@
 // The cell painters and the status line under the board.
+#include <cinttypes>
 #include <cstdio>
 
 #include "VornView.h"
@@ -109,12 +110,12 @@ void VornView::DrawStats() {
     MovePenTo(100, kStatusBaseline);
     DrawString(textBuffer);
 
-    // Unsigned long holds every 32-bit count on every architecture, where long may not.
-    const char* movesFormat = moves <= 9     ? "Moves: 000%lu"
-                              : moves <= 99  ? "Moves: 00%lu"
-                              : moves <= 999 ? "Moves: 0%lu"
-                                             : "Moves: %lu";
-    std::snprintf(textBuffer, sizeof textBuffer, movesFormat, static_cast<unsigned long>(moves));
+    // The count is printed as the unsigned 32-bit number it is, whatever a long holds here.
+    const char* movesFormat = moves <= 9     ? "Moves: 000%" PRIu32
+                              : moves <= 99  ? "Moves: 00%" PRIu32
+                              : moves <= 999 ? "Moves: 0%" PRIu32
+                                             : "Moves: %" PRIu32;
+    std::snprintf(textBuffer, sizeof textBuffer, movesFormat, moves);
     MovePenTo(276, kStatusBaseline);
     DrawString(textBuffer);
 
