@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 // The input, as the record, is read without any fault into the entries that an independent
 // reading gives; what the game then saves is the record in its written form, which reads back as
-// the same entries, and the input is kept whole beside it when a field could not be read.
+// the same entries, and the input is kept whole beside it when, and only when, a field could not
+// be read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     std::ofstream("Level.data", std::ios::binary) << content;
@@ -101,7 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view.SaveBuffer();
     const std::string written = ReadFile("Level.data");
     if (written != Shown(expected)) FuzzFailure("saved as \"" + written + "\"");
-    if (!whole && ReadFile("Level.data.damaged") != content) {
+    // A record that was read whole is never kept aside; one that was not is kept as it was.
+    const bool keptAside = std::ifstream("Level.data.damaged").is_open();
+    if (keptAside == whole) {
+        FuzzFailure(whole ? "a record read whole is kept aside"
+                          : "the record that could not be read is not kept aside");
+    }
+    if (keptAside && ReadFile("Level.data.damaged") != content) {
         FuzzFailure("the record that could not be read is not kept as it was");
     }
     std::remove("Level.data.damaged");

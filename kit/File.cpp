@@ -18,6 +18,8 @@
 #include <random>
 #include <thread>
 
+#include "Storage.h"
+
 namespace {
 
 // Enough tries that only a folder that refuses every name ends them.
@@ -33,10 +35,6 @@ constexpr std::chrono::hours kLeftoverAge{1};
 constexpr int kAsideNames = 99;
 // How often a waiting folder_lock asks again.
 constexpr std::chrono::milliseconds kLockRetry{10};
-
-file_error ErrorOf(int code, const std::string& folder = "") {
-    return file_error{code, folder};
-}
 
 // Writes `length` bytes whole; false with errno set when the system refuses part of them.
 bool WriteAll(int fd, const char* bytes, size_t length) {
@@ -77,10 +75,9 @@ std::string LeafOf(const std::string& file) {
 
 // The folder for a message: absolute, as the user would look for it.
 std::string Shown(const std::string& folder) {
-    if (folder[0] == '/') return folder;
-    char working[PATH_MAX];
-    if (getcwd(working, sizeof working) == nullptr) return folder;
-    return folder == "." ? working : std::string(working) + "/" + folder;
+    const std::string working = folder[0] == '/' ? "" : working_directory();
+    if (working.empty()) return folder;
+    return folder == "." ? working : working + "/" + folder;
 }
 
 // Makes a rename or a new name durable; the files are whole either way.
@@ -152,21 +149,21 @@ bool WriteNewCopy(const std::string& target, const void* bytes, size_t length, s
     const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     const int fd = CreateNewCopy(target, replacing ? info.st_mode & 0777 : 0664, copy);
     if (fd < 0) {
-        error = ErrorOf(errno, Shown(FolderOf(target)));
+        error = file_error{errno, Shown(FolderOf(target))};
         return false;
     }
     if (made != nullptr) made(copy.c_str());
     // The umask may have taken bits away from the mode given to open.
     if ((replacing && fchmod(fd, info.st_mode & 0777) != 0) ||
         !WriteAll(fd, static_cast<const char*>(bytes), length) || fsync(fd) != 0) {
-        error = ErrorOf(errno);
+        error = file_error{errno};
         close(fd);
         unlink(copy.c_str());
         return false;
     }
     RemoveLeftoverCopies(target, fd);
     if (close(fd) != 0) {
-        error = ErrorOf(errno);
+        error = file_error{errno};
         unlink(copy.c_str());
         return false;
     }
@@ -176,7 +173,7 @@ bool WriteNewCopy(const std::string& target, const void* bytes, size_t length, s
 // Renames the copy over `target`; on failure removes the copy.
 file_error PutInPlace(const std::string& copy, const std::string& target) {
     if (rename(copy.c_str(), target.c_str()) != 0) {
-        const file_error error = ErrorOf(errno);
+        const file_error error{errno};
         unlink(copy.c_str());
         return error;
     }
@@ -211,7 +208,7 @@ std::string file_error::Reason() const {
 
 file_error replace_file(const char* path, const void* bytes, size_t length, new_copy_made made) {
     std::string target;
-    if (!FollowLink(path, target)) return ErrorOf(errno);
+    if (!FollowLink(path, target)) return file_error{errno};
     std::string copy;
     file_error error;
     if (!WriteNewCopy(target, bytes, length, copy, error, made)) return error;
@@ -223,7 +220,7 @@ file_replace replace_file_since(const char* path, const void* bytes, size_t leng
     file_replace done;
     std::string target;
     if (!FollowLink(path, target)) {
-        done.error = ErrorOf(errno);
+        done.error = file_error{errno};
         return done;
     }
     std::string copy;
@@ -248,7 +245,7 @@ file_replace replace_file_since(const char* path, const void* bytes, size_t leng
 file_moved move_aside(const char* path, const char* suffix) {
     file_moved moved;
     if (!FollowLink(path, moved.from)) {
-        moved.error = ErrorOf(errno);
+        moved.error = file_error{errno};
         return moved;
     }
     int error = EEXIST;
@@ -260,7 +257,7 @@ file_moved move_aside(const char* path, const char* suffix) {
         }
         error = errno;
     }
-    moved.error = ErrorOf(error, error == EEXIST ? "" : Shown(FolderOf(moved.from)));
+    moved.error = file_error{error, error == EEXIST ? "" : Shown(FolderOf(moved.from))};
     moved.to.clear();
     return moved;
 }
@@ -269,22 +266,22 @@ file_read read_regular_file(const char* path, size_t most) {
     file_read found;
     const auto refuse = [&](const struct stat& info) {
         if (S_ISREG(info.st_mode)) return false;
-        found.error = ErrorOf(S_ISDIR(info.st_mode) ? EISDIR : B_NOT_A_REGULAR_FILE);
+        found.error = file_error{S_ISDIR(info.st_mode) ? EISDIR : B_NOT_A_REGULAR_FILE};
         return true;
     };
     struct stat info {};
     if (stat(path, &info) != 0) {
-        found.error = ErrorOf(errno);
+        found.error = file_error{errno};
         return found;
     }
     if (refuse(info)) return found;
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        found.error = ErrorOf(errno);
+        found.error = file_error{errno};
         return found;
     }
     if (fstat(fd, &info) != 0) {
-        found.error = ErrorOf(errno);
+        found.error = file_error{errno};
     } else if (!refuse(info)) {
         // One byte past the bound tells a file of exactly `most` bytes from a longer one.
         const size_t wanted = most + 1;
@@ -298,7 +295,7 @@ file_read read_regular_file(const char* path, size_t most) {
             const ssize_t got = read(fd, found.bytes.data() + have, found.bytes.size() - have);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                found.error = ErrorOf(errno);
+                found.error = file_error{errno};
                 break;
             }
             if (got == 0) break;
@@ -322,19 +319,19 @@ file_error make_folders(const char* folder, mode_t mode) {
     const std::string path = folder;
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         if (mkdir(path.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) {
-            return ErrorOf(errno);
+            return file_error{errno};
         }
         if (slash == std::string::npos) break;
     }
     struct stat info {};
-    if (stat(folder, &info) != 0) return ErrorOf(errno);
-    return ErrorOf(S_ISDIR(info.st_mode) ? B_OK : ENOTDIR);
+    if (stat(folder, &info) != 0) return file_error{errno};
+    return file_error{S_ISDIR(info.st_mode) ? B_OK : ENOTDIR};
 }
 
 folder_lock::folder_lock(const char* file, std::chrono::milliseconds patience) {
     std::string target;
     if (!FollowLink(file, target)) {
-        error_ = ErrorOf(errno);
+        error_ = file_error{errno};
         return;
     }
     // A folder opens only for reading; flock, unlike fcntl's locks, takes that, and is not let go
@@ -342,14 +339,14 @@ folder_lock::folder_lock(const char* file, std::chrono::milliseconds patience) {
     const std::string folder = FolderOf(target);
     folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
-        error_ = ErrorOf(errno, Shown(folder));
+        error_ = file_error{errno, Shown(folder)};
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (flock(folder_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            error_ = ErrorOf(errno, Shown(folder));
+            error_ = file_error{errno, Shown(folder)};
             close(folder_);
             folder_ = -1;
             return;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "SupportDefs.h"
 
@@ -17,6 +18,10 @@ constexpr status_t B_NOT_A_REGULAR_FILE = -100;
 
 // What a call below found wrong: the one kind of result that every one of them reports.
 struct file_error {
+    file_error() = default;
+    explicit file_error(status_t failed, std::string folder = "")
+        : code(failed), path(std::move(folder)) {}
+
     // B_OK when nothing failed; otherwise the errno of the step that failed, or
     // B_NOT_A_REGULAR_FILE.
     status_t code = B_OK;

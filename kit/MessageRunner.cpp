@@ -8,9 +8,9 @@ BMessageRunner::BMessageRunner(BLooper* target, const BMessage* message, bigtime
     if (target == nullptr || message == nullptr || interval <= 0 || KitQueue::Instance() == nullptr)
         return;
     const BMessage copy = *message;
+    // A copy that waits keeps its place in the queue, behind what came before it.
     timer_ = std::make_unique<RunnerTimer>(std::chrono::microseconds(interval), [target, copy] {
-        KitQueue::Instance()->Drop(target, copy.what);
-        target->PostMessage(&copy);
+        if (!KitQueue::Instance()->Waiting(target, copy.what)) target->PostMessage(&copy);
     });
 }
 

@@ -46,6 +46,12 @@ void KitQueue::Drop(BLooper* target, uint32 what) {
     });
 }
 
+bool KitQueue::Waiting(const BLooper* target, uint32 what) const {
+    return std::any_of(deliveries_.begin(), deliveries_.end(), [&](const Delivery& delivery) {
+        return delivery.target == target && delivery.what == what;
+    });
+}
+
 void KitQueue::Forget(BLooper* target) {
     std::erase_if(deliveries_, [&](const Delivery& delivery) { return delivery.target == target; });
     Erase(windows_, target);

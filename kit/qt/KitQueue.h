@@ -30,6 +30,8 @@ public:
     bool Post(BLooper* target, uint32 what, std::function<void()> deliver);
     // Drops what is queued for `target` carrying the message `what`.
     void Drop(BLooper* target, uint32 what);
+    // Whether a delivery of the message `what` to `target` is queued and not yet begun.
+    bool Waiting(const BLooper* target, uint32 what) const;
     // Drops everything about `target`: its deliveries, and its place among the windows.
     void Forget(BLooper* target);
 

@@ -9,8 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 #include "Alert.h"
 #include "ApplicationTestSupport.h"
+#include "MessageRunner.h"
 
 namespace {
 
@@ -113,6 +116,27 @@ TEST_F(QueueTest, AMessagePostedDuringAnAlertArrivesInAWindowThatDrawsNothing) {
     (new BAlert("About", "text", "Cool"))->Go();
     ProcessKitEvents();
     EXPECT_EQ(log.calls, (Calls{"Message wait"}));
+}
+
+// While a panel is open a runner's message waits in the queue: it keeps its place there, ahead of
+// what was posted after it, and is not joined by another however many intervals pass.
+TEST_F(QueueTest, ARunnersWaitingMessageKeepsItsPlaceAndIsNotJoinedByAnother) {
+    LoggingWindow* window = ShownWindow();
+    const BMessage tick(Code("tick"));
+    std::unique_ptr<BMessageRunner> runner;
+    be_app->SetAlertResponder([&](const BAlert&) {
+        runner = std::make_unique<BMessageRunner>(window, &tick, 1000);
+        EXPECT_EQ(runner->InitCheck(), B_OK);
+        // Many intervals, even on an emulated machine, before and after the other message.
+        QTest::qWait(200);
+        window->PostMessage(Code("next"));
+        QTest::qWait(200);
+        runner.reset();
+        return 0;
+    });
+    (new BAlert("About", "text", "Cool"))->Go();
+    ProcessKitEvents();
+    EXPECT_EQ(log.calls, (Calls{"Message tick", "Message next", "Draw board"}));
 }
 
 // Without a responder a person answers a real modal message box.

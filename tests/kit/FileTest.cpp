@@ -75,28 +75,46 @@ TEST(ReplaceFile, WritesTheWholeContentAndKeepsWhatTheFileWas) {
     }
 }
 
-// Another process makes a file at the very name that the new copy is given, just before the copy
-// is opened: that file is not written into, and the target comes out whole, not torn.
-TEST(ReplaceFile, AFileThatAppearsAtTheNewCopysNameIsLeftAlone) {
-    ProgramFolder folder;
-    folder.Write("record", std::string(100, 'o'));
-    const std::string bytes = "new content";
+// Another process makes a file or a folder at the very name that the new copy is given, just
+// before the copy is opened: it is left as it is, not written into or taken for the copy, and the
+// target comes out whole, not torn.
+TEST(ReplaceFile, WhatAppearsAtTheNewCopysNameIsLeftAlone) {
     const std::string others(200, 'x');
-    std::string planted;
-    const std::optional<int> status = RunTraced(
-        [&] { replace_file(folder.File("record").c_str(), bytes.data(), bytes.size()); },
-        [&](const SystemCallStop& stop) {
-            std::string path;
-            int flags = 0;
-            if (!planted.empty() || !OpenArguments(stop, path, flags) || !(flags & O_CREAT)) return;
-            planted = path;
-            std::ofstream(planted, std::ios::binary) << others;
-        });
-    if (!status) GTEST_SKIP() << "this system lets no test trace a child's system calls";
-    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    ASSERT_NE(planted, "") << "the new copy was never opened";
-    EXPECT_EQ(folder.Read("record"), bytes);
-    EXPECT_EQ(ReadWholeFile(planted), others);
+    const struct {
+        const char* name;
+        bool folder;  // else a file holding `others`
+    } cases[] = {{"a file", false}, {"a folder", true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProgramFolder folder;
+        folder.Write("record", std::string(100, 'o'));
+        const std::string bytes = "new content";
+        std::string planted;
+        const std::optional<int> status = RunTraced(
+            [&] { replace_file(folder.File("record").c_str(), bytes.data(), bytes.size()); },
+            [&](const SystemCallStop& stop) {
+                std::string path;
+                int flags = 0;
+                if (!planted.empty() || !OpenArguments(stop, path, flags) || !(flags & O_CREAT))
+                    return;
+                planted = path;
+                if (row.folder) {
+                    fs::create_directory(planted);
+                } else {
+                    std::ofstream(planted, std::ios::binary) << others;
+                }
+            });
+        if (!status) GTEST_SKIP() << "this system lets no test trace a child's system calls";
+        ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        ASSERT_NE(planted, "") << "the new copy was never opened";
+        EXPECT_EQ(folder.Read("record"), bytes);
+        if (row.folder) {
+            EXPECT_TRUE(fs::is_directory(planted));
+            EXPECT_TRUE(fs::is_empty(planted));
+        } else {
+            EXPECT_EQ(ReadWholeFile(planted), others);
+        }
+    }
 }
 
 TEST(ReplaceFile, AFolderThatRefusesTheNewCopyIsNamedAndTheFileKept) {
@@ -113,14 +131,6 @@ TEST(ReplaceFile, AFolderThatRefusesTheNewCopyIsNamedAndTheFileKept) {
     EXPECT_EQ(error.Reason(),
               std::string(std::strerror(EACCES)) + " (the folder " + folder.Path().string() + ")");
     EXPECT_EQ(folder.Read("record"), "old");
-}
-
-TEST(ReplaceFile, ALeftoverFolderNamedLikeTheOldNewCopyIsNoObstacle) {
-    ProgramFolder folder;
-    fs::create_directory(folder.File("record.new"));
-    const file_error error = replace_file(folder.File("record").c_str(), "new", 3);
-    EXPECT_FALSE(error.Failed()) << error.Reason();
-    EXPECT_EQ(folder.Read("record"), "new");
 }
 
 TEST(ReadRegularFile, ReadsUpToTheBoundAndTellsWhetherMoreWasThere) {

@@ -22,6 +22,7 @@
 
 #include "GameBoard.h"
 #include "PermissionBits.h"
+#include "TracedChild.h"
 
 // Through every fault the record on disk is the old one or the new one, and the game plays on.
 namespace {
@@ -237,14 +238,6 @@ uint32_t LowWordOfArgument(size_t index) {
                                  kLowHalf);
 }
 
-// Which argument of an open call holds its flags; -1 for any other call.
-int FlagsArgumentOf(long number) {
-#ifdef __NR_open
-    if (number == __NR_open) return 1;
-#endif
-    return number == __NR_openat ? 2 : -1;
-}
-
 // A sanitized build checks that memory can be read by writing a few bytes of it into a pipe of
 // its own, and stops the program when such a write fails for any other reason than a bad
 // address; a progress file is longer than this.
@@ -265,7 +258,7 @@ std::string FailSystemCalls(const std::vector<long>& numbers, bool alsoWrites, i
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
     for (const long number : numbers) {
-        const int flags = FlagsArgumentOf(number);
+        const int flags = OpenFlagsArgument(number);
         if (flags < 0) {
             program.push_back(
                 BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1));

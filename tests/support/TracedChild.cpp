@@ -70,15 +70,17 @@ std::string ChildString(pid_t child, uint64_t address) {
     return text;
 }
 
-bool OpenArguments(const SystemCallStop& stop, std::string& path, int& flags) {
-    if (!stop.entry) return false;
-    int at = -1;
+int OpenFlagsArgument(long number) {
 #ifdef __NR_open
-    if (stop.number == __NR_open) at = 0;
+    if (number == __NR_open) return 1;
 #endif
-    if (stop.number == __NR_openat) at = 1;
-    if (at < 0) return false;
-    path = ChildString(stop.child, stop.arguments[at]);
-    flags = static_cast<int>(stop.arguments[at + 1]);
+    return number == __NR_openat ? 2 : -1;
+}
+
+bool OpenArguments(const SystemCallStop& stop, std::string& path, int& flags) {
+    const int at = OpenFlagsArgument(stop.number);
+    if (!stop.entry || at < 0) return false;
+    path = ChildString(stop.child, stop.arguments[at - 1]);
+    flags = static_cast<int>(stop.arguments[at]);
     return true;
 }

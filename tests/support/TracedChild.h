@@ -30,5 +30,9 @@ std::optional<int> RunTraced(const std::function<void()>& body,
 // The text at `address` in the memory of `child`, up to its terminating zero.
 std::string ChildString(pid_t child, uint64_t address);
 
+// Which argument of the system call `number` holds the flags of an open (open, openat): the one
+// after the path; -1 for any other call.
+int OpenFlagsArgument(long number);
+
 // The path and the flags that a stop at the entry of open or openat passes; false for any other.
 bool OpenArguments(const SystemCallStop& stop, std::string& path, int& flags);
