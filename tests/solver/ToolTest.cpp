@@ -81,7 +81,7 @@ TEST(Tool, RefusesBadOptions) {
     };
     const Case cases[] = {
         {"--levels 0", "no such levels", true},
-        {"--levels 3-2", "no such levels", true},
+        {"--levels 45", "no such levels", true},
         {"--mode slow", "unknown mode slow", true},
         {"--frobnicate 1", "unknown option --frobnicate", true},
         {"--no-search --levels 1 extra", "unexpected argument extra", true},
@@ -96,6 +96,15 @@ TEST(Tool, RefusesBadOptions) {
          "bad value \"-1\" for --states, which takes a whole number above 0", false},
         {"--no-search --levels 1 --states 0",
          "bad value \"0\" for --states, which takes a whole number above 0", false},
+        // An end of 0 is no "up to the last level".
+        {"--no-search --levels 3-0",
+         "bad value \"3-0\" for --levels, which takes a range A-B whose end B is not below its "
+         "start A",
+         false},
+        {"--no-search --levels 3-2",
+         "bad value \"3-2\" for --levels, which takes a range A-B whose end B is not below its "
+         "start A",
+         false},
         {"--no-search --levels 1x",
          "bad value \"1x\" for --levels, which takes a level number or a range A-B", false},
         {"--no-search --levels 1 --export ''",

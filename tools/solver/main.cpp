@@ -31,7 +31,8 @@ namespace {
 constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %5s\n";
 
 struct Options {
-    int first = 1, last = 0;  // last 0: up to the last level
+    int first = 1;
+    std::optional<int> last;  // nothing: up to the last level
     std::string from;
     SearchMode mode = SearchMode::Fast;
     SearchBudget budget;
@@ -94,6 +95,9 @@ Options ParseOptions(tools::CommandLine& line, int argc, char** argv) {
         const std::optional<int> last =
             dash == std::string::npos ? first : tools::NumberOf<int>(levels->substr(dash + 1));
         if (!first || !last) line.BadValue("levels", *levels, "a level number or a range A-B");
+        if (*last < *first) {
+            line.BadValue("levels", *levels, "a range A-B whose end B is not below its start A");
+        }
         options.first = *first;
         options.last = *last;
     }
@@ -168,7 +172,7 @@ int main(int argc, char** argv) {
     const Options options = ParseOptions(line, argc, argv);
     std::vector<NotatedLevel> levels = LoadLevels(options);
     const int count = static_cast<int>(levels.size());
-    const int first = options.first, last = options.last == 0 ? count : options.last;
+    const int first = options.first, last = options.last.value_or(count);
     if (first < 1 || last > count || first > last) line.UsageError("no such levels");
 
     std::vector<std::string> solutions;
