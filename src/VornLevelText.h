@@ -66,6 +66,17 @@ constexpr std::array<MoveStep, 4> kMoveSteps = {{
     {'l', -1, 0},
     {'r', 1, 0},
 }};
+static_assert(
+    [] {
+        for (std::size_t d = 0; d < kMoveSteps.size(); d++) {
+            if (kMoveSteps[d ^ 1].dx != -kMoveSteps[d].dx ||
+                kMoveSteps[d ^ 1].dy != -kMoveSteps[d].dy) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the direction of index d ^ 1 is the opposite of that of index d");
 
 // The index in kMoveSteps of `letter`, or -1 when it is no move letter (upper case included).
 constexpr int MoveIndexOf(char letter) {
