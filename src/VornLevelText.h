@@ -86,6 +86,23 @@ constexpr int MoveIndexOf(char letter) {
     return -1;
 }
 
+// The move letters in the order of kMoveSteps: the letter of each direction index.
+constexpr std::array<char, kMoveSteps.size()> kMoveLetters = [] {
+    std::array<char, kMoveSteps.size()> letters{};
+    for (std::size_t d = 0; d < kMoveSteps.size(); d++) letters[d] = kMoveSteps[d].letter;
+    return letters;
+}();
+
+// The step of each direction, in the order of kMoveSteps, on a grid numbered row by row with
+// `rowLength` cells to a row (the cell (x, y) is y * rowLength + x), as the tools' own boards are.
+constexpr std::array<int, kMoveSteps.size()> MoveStepsOnGrid(int rowLength) {
+    std::array<int, kMoveSteps.size()> steps{};
+    for (std::size_t d = 0; d < kMoveSteps.size(); d++) {
+        steps[d] = kMoveSteps[d].dy * rowLength + kMoveSteps[d].dx;
+    }
+    return steps;
+}
+
 // Sets (dx, dy) to the step of `letter` and returns true; (0, 0) and false when it is no move
 // letter.
 bool StepOf(char letter, int& dx, int& dy);

@@ -6,8 +6,6 @@
 
 namespace solver {
 
-static_assert(kSide == kBoardSize, "the solver's grid holds the game's board");
-
 namespace {
 
 void PutBox(Board& board, int cell) {
@@ -57,11 +55,11 @@ std::optional<Board> BoardFromLevelText(std::string_view text) {
     const LevelCells cells = LevelTextCells(text.data());
     Board board;
     for (int cell = 0; cell < kGridCells; cell++) {
-        board.wall[cell] =
-            CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kSide || CellY(cell) >= kSide;
+        board.wall[cell] = CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kBoardSize ||
+                           CellY(cell) >= kBoardSize;
     }
-    for (int x = 0; x < kSide; x++) {
-        for (int y = 0; y < kSide; y++) {
+    for (int x = 0; x < kBoardSize; x++) {
+        for (int y = 0; y < kBoardSize; y++) {
             const int cell = CellAt(x, y);
             switch (cells[CellIndex(x, y)]) {
                 case CELL_BLANK:
@@ -87,8 +85,8 @@ std::optional<Board> BoardFromLevelText(std::string_view text) {
 
 std::optional<std::string> LevelTextFromBoard(const Board& board) {
     LevelCells cells{};
-    for (int x = 0; x < kSide; x++) {
-        for (int y = 0; y < kSide; y++) {
+    for (int x = 0; x < kBoardSize; x++) {
+        for (int y = 0; y < kBoardSize; y++) {
             const int cell = CellAt(x, y);
             const bool box = board.HasBox(cell);
             if ((box || cell == board.player) && board.goal[cell]) return std::nullopt;
@@ -156,7 +154,7 @@ std::optional<std::string> MovesForPushes(Board board, const std::vector<Push>& 
         const std::optional<std::string> walk = WalkPath(board, stand);
         if (!walk) return std::nullopt;
         moves += *walk;
-        moves += kMoveLetter[push.direction];
+        moves += kMoveLetters[push.direction];
         ApplyPush(board, push);
     }
     return moves;
@@ -216,7 +214,7 @@ std::optional<std::string> WalkPath(const Board& board, int to) {
         for (int direction = 0; direction < 4; direction++) {
             const int next = cell + kStep[direction];
             if (distance[next] == distance[cell] - 1) {
-                path += kMoveLetter[direction];
+                path += kMoveLetters[direction];
                 cell = next;
                 break;
             }
