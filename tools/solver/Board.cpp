@@ -8,15 +8,24 @@ namespace solver {
 
 namespace {
 
-void PutBox(Board& board, int cell) {
-    board.boxes.insert(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell), cell);
-}
-
 void TakeBox(Board& board, int cell) {
     board.boxes.erase(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell));
 }
 
 }  // namespace
+
+Board EmptyBoard() {
+    Board board;
+    for (int cell = 0; cell < kGridCells; cell++) {
+        board.wall[cell] = CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kBoardSize ||
+                           CellY(cell) >= kBoardSize;
+    }
+    return board;
+}
+
+void PutBox(Board& board, int cell) {
+    board.boxes.insert(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell), cell);
+}
 
 int DirectionOf(char letter) {
     return MoveIndexOf(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
@@ -53,11 +62,7 @@ std::string PuzzleProblem(const Board& board) {
 std::optional<Board> BoardFromLevelText(std::string_view text) {
     if (!LevelTextProblem(text).empty()) return std::nullopt;
     const LevelCells cells = LevelTextCells(text.data());
-    Board board;
-    for (int cell = 0; cell < kGridCells; cell++) {
-        board.wall[cell] = CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kBoardSize ||
-                           CellY(cell) >= kBoardSize;
-    }
+    Board board = EmptyBoard();
     for (int x = 0; x < kBoardSize; x++) {
         for (int y = 0; y < kBoardSize; y++) {
             const int cell = CellAt(x, y);
@@ -71,7 +76,7 @@ std::optional<Board> BoardFromLevelText(std::string_view text) {
                     board.player = cell;
                     break;
                 case CELL_BOX:
-                    board.boxes.push_back(cell);
+                    PutBox(board, cell);
                     break;
                 case CELL_END:
                     board.goal[cell] = true;
@@ -79,7 +84,6 @@ std::optional<Board> BoardFromLevelText(std::string_view text) {
             }
         }
     }
-    std::sort(board.boxes.begin(), board.boxes.end());
     return board;
 }
 

@@ -46,6 +46,11 @@ struct Board {
     bool Solved() const;
 };
 
+// A board of floor framed by walls, with no goal, box or player: where a reader of a level starts.
+Board EmptyBoard();
+// Puts a box on `cell`, which holds none, keeping the boxes sorted.
+void PutBox(Board& board, int cell);
+
 // What keeps the board from being a puzzle, as the end of a sentence about it ("has no box"):
 // no box, not as many boxes as goals, or every box on a goal from the start; empty when it is
 // one. The game's own levels are puzzles: each has as many boxes as goals and none on a goal.

@@ -74,11 +74,7 @@ std::optional<std::string_view> Field(std::string_view line, std::string_view ke
 }  // namespace
 
 std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, int y) {
-    Board board;
-    for (int cell = 0; cell < kGridCells; cell++) {
-        board.wall[cell] = CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kBoardSize ||
-                           CellY(cell) >= kBoardSize;
-    }
+    Board board = EmptyBoard();
     for (size_t row = 0; row < rows.size(); row++) {
         for (size_t column = 0; column < rows[row].size(); column++) {
             const char c = rows[row][column];
@@ -101,7 +97,7 @@ std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, 
                     board.goal[cell] = true;
                     [[fallthrough]];
                 case '$':
-                    board.boxes.push_back(cell);
+                    PutBox(board, cell);
                     break;
                 case '+':
                     board.goal[cell] = true;
@@ -116,7 +112,6 @@ std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, 
         }
     }
     if (board.player < 0) return std::nullopt;
-    std::sort(board.boxes.begin(), board.boxes.end());
     return board;
 }
 
