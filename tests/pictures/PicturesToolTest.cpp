@@ -117,6 +117,25 @@ TEST(PicturesToolTest, ChartsFiguresUpToTheLargestItCanScale) {
     EXPECT_EQ(folder.ScratchLeft(), "");
 }
 
+// A level is drawn at its start unless a count of moves of its shipped solution is given.
+TEST(PicturesToolTest, DrawsTheLevelAskedForAfterTheMovesAskedFor) {
+    const RunFolder folder;
+    for (const char* arguments :
+         {"level 3 start.png", "level 3 none.png 0", "level 3 moved.png 5", "level 4 other.png"}) {
+        SCOPED_TRACE(arguments);
+        const RunFolder::Outcome outcome = folder.Run(arguments);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.said, "");
+    }
+    const std::string start = ReadAll(folder.File("start.png"));
+    EXPECT_EQ(start.substr(0, 4), "\x89PNG");
+    // Compared as truths, so that a failure does not print the pictures' bytes.
+    EXPECT_TRUE(ReadAll(folder.File("none.png")) == start) << "no moves played is the start";
+    EXPECT_TRUE(ReadAll(folder.File("moved.png")) != start) << "5 moves left it at the start";
+    EXPECT_TRUE(ReadAll(folder.File("other.png")) != start) << "level 4 drawn as level 3";
+    EXPECT_EQ(folder.ScratchLeft(), "");
+}
+
 // Mistakes of the command line get one line and the help, with status 2, before anything is
 // drawn or made.
 TEST(PicturesToolTest, ACommandLineItCannotFollowGetsOneLineAndTheHelp) {
