@@ -1,10 +1,8 @@
 // kestrolan-solver: solves the levels within a budget, compares with the shipped solutions,
 // plays them greedily, rates their difficulty, and exports or imports them as plain text.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,17 +44,6 @@ struct Options {
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "kestrolan-solver: %s\n", message.c_str());
     std::exit(1);
-}
-
-// The report goes to standard output as it is made: a report that cannot be written ends the
-// run, instead of the run ending as if it had been read.
-void FlushReport() {
-    // A write that failed inside an earlier print leaves no cause behind to tell.
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
-    const int cause = errno;
-    Fail(std::string("cannot write the report to standard output") +
-         (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
 }
 
 bool AboveZero(double seconds) {
@@ -239,7 +226,9 @@ int main(int argc, char** argv) {
                     result ? std::to_string(result->expanded).c_str() : "-", seconds,
                     greedy.solved ? "solves" : "fails", difficulty);
         if (best.Known()) std::printf("      lines per box: %s\n", PerBox(best.Stats()).c_str());
-        FlushReport();
+        // The report goes out as it is made: one that cannot be written ends the run, instead
+        // of the run ending as if it had been read.
+        line.FlushOutput("the report");
     }
 
     if (!options.write.empty()) {
@@ -262,6 +251,6 @@ int main(int argc, char** argv) {
         if (!error.empty()) Fail(error);
         std::printf("exported %d levels to %s\n", count, options.exportPath.c_str());
     }
-    FlushReport();
+    line.FlushOutput("the report");
     return 0;
 }
