@@ -147,23 +147,26 @@ pid_t StartWriter(const char* mode, const std::string& out, size_t bytes) {
 }
 
 // An interrupt that comes once the new copy exists removes it at once, without waiting for the
-// write: the old file stays as it was, and a file that was not there is not made.
+// write, whether it comes after the copy is named to the handler or before, while the handler
+// cannot yet know it: the old file stays as it was, and a file that was not there is not made.
 TEST(OutputFileTest, AnInterruptOnceTheCopyIsMadeRemovesItAndKeepsTheOldFile) {
-    for (const bool existed : {true, false}) {
-        SCOPED_TRACE(existed ? "a file to replace" : "no file yet");
-        const ScratchFolder folder;
-        const std::string out = folder.Path() + "/out";
-        if (existed) std::ofstream(out) << "old content\n";
-        const pid_t writer = StartWriter("once", out, 1 << 20);
-        ASSERT_GT(writer, 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-        EXPECT_EQ(fs::exists(out), existed);
-        if (existed) {
-            EXPECT_EQ(ReadAll(out), "old content\n");
+    for (const char* moment : {"after-naming", "before-naming"}) {
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(std::string(moment) + (existed ? ", a file to replace" : ", no file yet"));
+            const ScratchFolder folder;
+            const std::string out = folder.Path() + "/out";
+            if (existed) std::ofstream(out) << "old content\n";
+            const pid_t writer = StartWriter(moment, out, 1 << 20);
+            ASSERT_GT(writer, 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+            EXPECT_EQ(fs::exists(out), existed);
+            if (existed) {
+                EXPECT_EQ(ReadAll(out), "old content\n");
+            }
+            EXPECT_EQ(LeftBesides(folder.Path(), {"out"}), "");
         }
-        EXPECT_EQ(LeftBesides(folder.Path(), {"out"}), "");
     }
 }
 
