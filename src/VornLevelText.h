@@ -66,6 +66,17 @@ constexpr std::array<MoveStep, 4> kMoveSteps = {{
     {'l', -1, 0},
     {'r', 1, 0},
 }};
+static_assert(
+    [] {
+        for (std::size_t d = 0; d < kMoveSteps.size(); d++) {
+            if (kMoveSteps[d ^ 1].dx != -kMoveSteps[d].dx ||
+                kMoveSteps[d ^ 1].dy != -kMoveSteps[d].dy) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the direction of index d ^ 1 is the opposite of that of index d");
 
 // The index in kMoveSteps of `letter`, or -1 when it is no move letter (upper case included).
 constexpr int MoveIndexOf(char letter) {
@@ -73,6 +84,23 @@ constexpr int MoveIndexOf(char letter) {
         if (kMoveSteps[d].letter == letter) return d;
     }
     return -1;
+}
+
+// The move letters in the order of kMoveSteps: the letter of each direction index.
+constexpr std::array<char, kMoveSteps.size()> kMoveLetters = [] {
+    std::array<char, kMoveSteps.size()> letters{};
+    for (std::size_t d = 0; d < kMoveSteps.size(); d++) letters[d] = kMoveSteps[d].letter;
+    return letters;
+}();
+
+// The step of each direction, in the order of kMoveSteps, on a grid numbered row by row with
+// `rowLength` cells to a row (the cell (x, y) is y * rowLength + x), as the tools' own boards are.
+constexpr std::array<int, kMoveSteps.size()> MoveStepsOnGrid(int rowLength) {
+    std::array<int, kMoveSteps.size()> steps{};
+    for (std::size_t d = 0; d < kMoveSteps.size(); d++) {
+        steps[d] = kMoveSteps[d].dy * rowLength + kMoveSteps[d].dx;
+    }
+    return steps;
 }
 
 // Sets (dx, dy) to the step of `letter` and returns true; (0, 0) and false when it is no move

@@ -13,33 +13,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "FileContent.h"
 #include "OutputFile.h"
 #include "ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The names in `folder` other than `kept`, space-separated: what a write left behind.
-std::string LeftBesides(const std::string& folder, const std::set<std::string>& kept) {
-    std::string names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (kept.count(name) == 0) names += name + " ";
-    }
-    return names;
-}
-
-std::string ReadAll(const std::string& file) {
-    std::ostringstream text;
-    text << std::ifstream(file, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 // What stands at "out" before the write: nothing, or a file of some kind, at that name or behind
 // a link "out" to "target".
@@ -105,7 +88,7 @@ TEST(OutputFileTest, ReplacesARegularFileAndWritesAnythingElseInPlace) {
             case Kind::kNothing:
             case Kind::kRegular:
                 EXPECT_TRUE(S_ISREG(info.st_mode));
-                EXPECT_EQ(ReadAll(file), content);
+                EXPECT_EQ(FileContent(file), content);
                 break;
             case Kind::kPipe: {
                 EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -120,7 +103,7 @@ TEST(OutputFileTest, ReplacesARegularFileAndWritesAnythingElseInPlace) {
                 break;
         }
         EXPECT_EQ(fs::is_symlink(out), row.linked);
-        EXPECT_EQ(LeftBesides(folder.Path(), {"out", "target"}), "");
+        EXPECT_EQ(NamesBesides(folder.Path(), {"out", "target"}), "");
     }
 }
 
@@ -147,23 +130,26 @@ pid_t StartWriter(const char* mode, const std::string& out, size_t bytes) {
 }
 
 // An interrupt that comes once the new copy exists removes it at once, without waiting for the
-// write: the old file stays as it was, and a file that was not there is not made.
+// write, whether it comes after the copy is named to the handler or before, while the handler
+// cannot yet know it: the old file stays as it was, and a file that was not there is not made.
 TEST(OutputFileTest, AnInterruptOnceTheCopyIsMadeRemovesItAndKeepsTheOldFile) {
-    for (const bool existed : {true, false}) {
-        SCOPED_TRACE(existed ? "a file to replace" : "no file yet");
-        const ScratchFolder folder;
-        const std::string out = folder.Path() + "/out";
-        if (existed) std::ofstream(out) << "old content\n";
-        const pid_t writer = StartWriter("once", out, 1 << 20);
-        ASSERT_GT(writer, 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-        EXPECT_EQ(fs::exists(out), existed);
-        if (existed) {
-            EXPECT_EQ(ReadAll(out), "old content\n");
+    for (const char* moment : {"after-naming", "before-naming"}) {
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(std::string(moment) + (existed ? ", a file to replace" : ", no file yet"));
+            const ScratchFolder folder;
+            const std::string out = folder.Path() + "/out";
+            if (existed) std::ofstream(out) << "old content\n";
+            const pid_t writer = StartWriter(moment, out, 1 << 20);
+            ASSERT_GT(writer, 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+            EXPECT_EQ(fs::exists(out), existed);
+            if (existed) {
+                EXPECT_EQ(FileContent(out), "old content\n");
+            }
+            EXPECT_EQ(NamesBesides(folder.Path(), {"out"}), "");
         }
-        EXPECT_EQ(LeftBesides(folder.Path(), {"out"}), "");
     }
 }
 
@@ -191,7 +177,7 @@ TEST(OutputFileTest, AnInterruptWhileReplacingLeavesTheFileWholeAndNoCopy) {
         ASSERT_EQ(waitpid(writer, &status, 0), writer);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(fs::file_size(out), kBytes);
-        EXPECT_EQ(LeftBesides(folder.Path(), {"out"}), "");
+        EXPECT_EQ(NamesBesides(folder.Path(), {"out"}), "");
     }
 }
 

@@ -1,8 +1,12 @@
-// Writes an output file through the tools' writer the way the test of interrupts needs, in a
+// Writes an output file through the tools' writer the way the tests of interrupts need, in a
 // process of its own:
-//   writer again PATH BYTES   replaces PATH with BYTES bytes over and over until a signal ends it
-//   writer once PATH BYTES    replaces PATH once, with SIGTERM sent to itself as soon as the new
-//                             copy exists, before any byte of it is written
+//   writer again PATH BYTES          replaces PATH with BYTES bytes over and over until a signal
+//                                    ends it
+//   writer after-naming PATH BYTES   replaces PATH once, with SIGTERM sent to itself as soon as the
+//                                    new copy is named to the interrupt handler, before any byte
+//                                    of it is written
+//   writer before-naming PATH BYTES  the same, with SIGTERM sent once the new copy exists but
+//                                    before it is named, so that the handler has to wait for it
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,30 +15,43 @@
 #include <cstring>
 #include <string>
 
-#include "File.h"
-#include "Interruption.h"
 #include "OutputFile.h"
+
+// The link sends the tools' writer's calls of CopyRemovedOnInterrupt::CopyMade here (ld --wrap,
+// in CMakeLists.txt), and the real one is reached as __real_ and its name. So the interrupt comes
+// at the moment it is meant to inside the tools' own writer, and a writer that stopped naming
+// its copy is never interrupted here at all.
+extern "C" void __real__ZN5tools22CopyRemovedOnInterrupt8CopyMadeEPKc(const char* copy);
 
 namespace {
 
-void StopOnceMade(const char* copy) {
-    tools::CopyRemovedOnInterrupt::CopyMade(copy);
+enum class Moment { kNever, kBeforeNaming, kAfterNaming };
+Moment interruptAt = Moment::kNever;
+
+void InterruptSelf() {
     kill(getpid(), SIGTERM);
 }
 
 }  // namespace
 
+extern "C" void __wrap__ZN5tools22CopyRemovedOnInterrupt8CopyMadeEPKc(const char* copy) {
+    if (interruptAt == Moment::kBeforeNaming) InterruptSelf();
+    __real__ZN5tools22CopyRemovedOnInterrupt8CopyMadeEPKc(copy);
+    if (interruptAt == Moment::kAfterNaming) InterruptSelf();
+}
+
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "again") != 0 && std::strcmp(argv[1], "once") != 0)) {
-        std::fputs("usage: writer again|once PATH BYTES\n", stderr);
+    const std::string mode = argc == 4 ? argv[1] : "";
+    if (mode != "again" && mode != "after-naming" && mode != "before-naming") {
+        std::fputs("usage: writer again|after-naming|before-naming PATH BYTES\n", stderr);
         return 2;
     }
     const std::string content(std::strtoul(argv[3], nullptr, 10), 'x');
-    if (std::strcmp(argv[1], "once") == 0) {
-        // As the tools' writer replaces a file, with the interrupt put where it would come.
-        const tools::CopyRemovedOnInterrupt guard;
-        replace_file(argv[2], content.data(), content.size(), StopOnceMade);
-        std::fputs("the interrupt did not end the writer\n", stderr);
+    if (mode != "again") {
+        interruptAt = mode == "after-naming" ? Moment::kAfterNaming : Moment::kBeforeNaming;
+        const std::string error = tools::WriteOutputFile(argv[2], content);
+        std::fprintf(stderr, "the interrupt did not end the writer%s%s\n",
+                     error.empty() ? "" : ": ", error.c_str());
         return 1;
     }
     for (;;) {

@@ -2,13 +2,11 @@
 // naming the file, and a command line it cannot follow with one line and status 2.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <string>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "FileContent.h"
 #include "ScratchFolder.h"
+#include "ToolRun.h"
 
 namespace {
 
@@ -19,15 +17,10 @@ struct Outcome {
 };
 
 Outcome RunGenerator(const ScratchFolder& scratch, const std::string& arguments) {
-    const std::string said = scratch.Path() + "/said.txt", printed = scratch.Path() + "/out.txt";
-    const int status = std::system(
-        (std::string(GENERATOR_TOOL) + " " + arguments + " > " + printed + " 2> " + said).c_str());
-    const auto read = [](const std::string& file) {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(said), read(printed)};
+    const std::string printed = scratch.Path() + "/out.txt";
+    const ToolRun run =
+        RunThroughShell(GENERATOR_TOOL, arguments, scratch.Path() + "/said.txt", "> " + printed);
+    return {run.status, run.said, FileContent(printed)};
 }
 
 TEST(GeneratorToolTest, AnInputItCannotReadGetsOneLineNamingIt) {

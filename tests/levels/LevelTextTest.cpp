@@ -77,7 +77,7 @@ TEST(LevelTextTest, AProblemSaysWhatKeepsATextFromBeingALevel) {
     }
 }
 
-TEST(MoveLetterTest, EachLetterStepsOneCellAndOppositesPair) {
+TEST(MoveLetterTest, EachLetterStepsOneCell) {
     struct Case {
         char letter;
         bool known;
@@ -94,11 +94,6 @@ TEST(MoveLetterTest, EachLetterStepsOneCellAndOppositesPair) {
         EXPECT_EQ(dx, row.dx);
         EXPECT_EQ(dy, row.dy);
         EXPECT_EQ(MoveIndexOf(row.letter) >= 0, row.known);
-    }
-    for (int d = 0; d < 4; d++) {
-        SCOPED_TRACE(kMoveSteps[d].letter);
-        EXPECT_EQ(kMoveSteps[d ^ 1].dx, -kMoveSteps[d].dx);
-        EXPECT_EQ(kMoveSteps[d ^ 1].dy, -kMoveSteps[d].dy);
     }
 }
 

@@ -2,26 +2,18 @@
 // naming the file, its outputs whole or as they were, and no scratch folder left behind.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "FileContent.h"
 #include "FullDisk.h"
 #include "ScratchFolder.h"
+#include "ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ostringstream text;
-    text << std::ifstream(file, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 // A fresh folder for one run, with a temporary folder of its own for the tool's scratch.
 class RunFolder {
@@ -54,15 +46,14 @@ public:
     // that goes on for a minute is stopped, and counts as not exiting.
     Outcome Run(const std::string& arguments, const std::string& temporary = "",
                 const std::string& output = "> /dev/null") const {
-        const std::string said = File("said.txt");
         const std::string tmpdir = temporary.empty() ? Temporary().string() : temporary;
-        const int status =
-            std::system(("cd " + path_.string() + " && TMPDIR='" + tmpdir + "' timeout 60 " +
-                         PICTURES_TOOL + " " + arguments + " 2> " + said + " " + output)
-                            .c_str());
+        const ToolRun run = RunThroughShell(
+            "cd " + path_.string() + " && TMPDIR='" + tmpdir + "' timeout 60 " + PICTURES_TOOL,
+            arguments, File("said.txt"), output);
         Outcome outcome;
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 124) outcome.status = WEXITSTATUS(status);
-        std::istringstream lines(ReadAll(said));
+        // The status that timeout gives when it stopped the tool.
+        if (run.status != 124) outcome.status = run.status;
+        std::istringstream lines(run.said);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("kestrolan-pictures: ", 0) == 0) outcome.said += line + "\n";
         }
@@ -113,7 +104,26 @@ TEST(PicturesToolTest, ChartsFiguresUpToTheLargestItCanScale) {
     const RunFolder::Outcome outcome = folder.Run("chart large.txt chart.png T");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.said, "");
-    EXPECT_EQ(ReadAll(folder.File("chart.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(FileContent(folder.File("chart.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(folder.ScratchLeft(), "");
+}
+
+// A level is drawn at its start unless a count of moves of its shipped solution is given.
+TEST(PicturesToolTest, DrawsTheLevelAskedForAfterTheMovesAskedFor) {
+    const RunFolder folder;
+    for (const char* arguments :
+         {"level 3 start.png", "level 3 none.png 0", "level 3 moved.png 5", "level 4 other.png"}) {
+        SCOPED_TRACE(arguments);
+        const RunFolder::Outcome outcome = folder.Run(arguments);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.said, "");
+    }
+    const std::string start = FileContent(folder.File("start.png"));
+    EXPECT_EQ(start.substr(0, 4), "\x89PNG");
+    // Compared as truths, so that a failure does not print the pictures' bytes.
+    EXPECT_TRUE(FileContent(folder.File("none.png")) == start) << "no moves played is the start";
+    EXPECT_TRUE(FileContent(folder.File("moved.png")) != start) << "5 moves left it at the start";
+    EXPECT_TRUE(FileContent(folder.File("other.png")) != start) << "level 4 drawn as level 3";
     EXPECT_EQ(folder.ScratchLeft(), "");
 }
 
@@ -146,7 +156,7 @@ TEST(PicturesToolTest, ACommandLineItCannotFollowGetsOneLineAndTheHelp) {
     const RunFolder::Outcome help = folder.Run("--help", "", "> " + folder.File("help.txt"));
     EXPECT_EQ(help.status, 0);
     for (const char* command : {"sheet", "level", "chart", "icons", "window"}) {
-        EXPECT_NE(ReadAll(folder.File("help.txt")).find(command), std::string::npos) << command;
+        EXPECT_NE(FileContent(folder.File("help.txt")).find(command), std::string::npos) << command;
     }
 }
 
@@ -170,7 +180,7 @@ TEST(PicturesToolTest, KeepsToTheTemporaryFolderItIsGivenOrSaysWhyItCannot) {
     const RunFolder::Outcome outcome = folder.Run("window out.png", "tmp");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.said, "");
-    EXPECT_EQ(ReadAll(folder.File("out.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(FileContent(folder.File("out.png")).substr(0, 4), "\x89PNG");
     EXPECT_FALSE(fs::exists(folder.File("Level.data")));
     EXPECT_EQ(folder.ScratchLeft(), "");
 }
@@ -184,7 +194,7 @@ TEST(PicturesToolTest, WritesAPictureToStandardOutputInPlace) {
         SCOPED_TRACE(output);
         const RunFolder::Outcome outcome = folder.Run("sheet /dev/stdout", "", output);
         EXPECT_EQ(outcome.status, 0);
-        const std::string written = ReadAll(folder.File("out.bin"));
+        const std::string written = FileContent(folder.File("out.bin"));
         EXPECT_EQ(written.substr(0, 4), "\x89PNG");
         EXPECT_NE(written.find("IEND"), std::string::npos);
         EXPECT_EQ(written.substr(written.rfind("wrote")).rfind("wrote /dev/stdout (", 0), 0u);
@@ -201,7 +211,7 @@ TEST(PicturesToolTest, AFullDiskLeavesThePictureAsItWas) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.said, "kestrolan-pictures: cannot write " + disk.File("kept.png") +
                                 ": No space left on device\n");
-    EXPECT_EQ(ReadAll(disk.File("kept.png")), "old picture");
+    EXPECT_EQ(FileContent(disk.File("kept.png")), "old picture");
     EXPECT_EQ(disk.LeftBesides("kept.png"), "");
 }
 

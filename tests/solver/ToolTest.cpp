@@ -3,33 +3,25 @@
 // (an option's value, an input file, standard output) ends it with one line and its files kept.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "FileContent.h"
 #include "FullDisk.h"
 #include "InputFile.h"
 #include "Notation.h"
 #include "ProgramFolder.h"
 #include "SolutionFile.h"
+#include "ToolRun.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;   // the exit status, -1 when the tool did not exit
-    std::string said;  // its standard error
-};
-
 // Runs the tool with `arguments` (paths of the test's folder need no quoting), its standard
 // output sent where `output` says: "> FILE", or "| COMMAND".
-Outcome RunTool(const ProgramFolder& folder, const std::string& arguments,
+ToolRun RunTool(const ProgramFolder& folder, const std::string& arguments,
                 const std::string& output = "> /dev/null") {
-    const std::string said = folder.File("said.txt").string();
-    const int status = std::system(
-        (std::string(SOLVER_TOOL) + " " + arguments + " 2> " + said + " " + output).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(said)};
+    return RunThroughShell(SOLVER_TOOL, arguments, folder.File("said.txt").string(), output);
 }
 
 TEST(Tool, WrittenSolutionsReplayAndSurviveExport) {
@@ -81,7 +73,7 @@ TEST(Tool, RefusesBadOptions) {
     };
     const Case cases[] = {
         {"--levels 0", "no such levels", true},
-        {"--levels 3-2", "no such levels", true},
+        {"--levels 45", "no such levels", true},
         {"--mode slow", "unknown mode slow", true},
         {"--frobnicate 1", "unknown option --frobnicate", true},
         {"--no-search --levels 1 extra", "unexpected argument extra", true},
@@ -96,6 +88,15 @@ TEST(Tool, RefusesBadOptions) {
          "bad value \"-1\" for --states, which takes a whole number above 0", false},
         {"--no-search --levels 1 --states 0",
          "bad value \"0\" for --states, which takes a whole number above 0", false},
+        // An end of 0 is no "up to the last level".
+        {"--no-search --levels 3-0",
+         "bad value \"3-0\" for --levels, which takes a range A-B whose end B is not below its "
+         "start A",
+         false},
+        {"--no-search --levels 3-2",
+         "bad value \"3-2\" for --levels, which takes a range A-B whose end B is not below its "
+         "start A",
+         false},
         {"--no-search --levels 1x",
          "bad value \"1x\" for --levels, which takes a level number or a range A-B", false},
         {"--no-search --levels 1 --export ''",
@@ -104,7 +105,7 @@ TEST(Tool, RefusesBadOptions) {
     const ProgramFolder folder;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.arguments);
-        const Outcome outcome = RunTool(folder, row.arguments);
+        const ToolRun outcome = RunTool(folder, row.arguments);
         EXPECT_EQ(outcome.status, 2);
         const std::string firstLine = outcome.said.substr(0, outcome.said.find('\n'));
         EXPECT_EQ(firstLine.rfind("kestrolan-solver: ", 0), 0u) << firstLine;
@@ -121,10 +122,10 @@ TEST(Tool, RefusesBadOptions) {
 TEST(Tool, HelpListsEveryOption) {
     const ProgramFolder folder;
     const std::string help = folder.File("help.txt").string();
-    const Outcome outcome = RunTool(folder, "--help", "> " + help);
+    const ToolRun outcome = RunTool(folder, "--help", "> " + help);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.said, "");
-    const std::string text = ReadWholeFile(help);
+    const std::string text = FileContent(help);
     for (const char* option : {"--help", "--levels", "--from", "--mode", "--time", "--states",
                                "--no-search", "--solutions", "--write", "--export"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
@@ -191,7 +192,7 @@ TEST(Tool, AnInputItCannotUseGetsOneLineNamingIt) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.arguments);
         folder.Write("kept.txt", "uurr\n");
-        const Outcome outcome = RunTool(folder, row.arguments + " --no-search --write " + dir +
+        const ToolRun outcome = RunTool(folder, row.arguments + " --no-search --write " + dir +
                                                     "/kept.txt --export " + dir + "/export.txt");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.said, "kestrolan-solver: " + row.said + "\n");
@@ -218,7 +219,7 @@ TEST(Tool, AReportItCannotWriteEndsTheRunWithOneLine) {
     for (const auto& [arguments, what] :
          {std::pair{"--no-search --levels 1", "the report"}, std::pair{"--help", "the help"}}) {
         SCOPED_TRACE(arguments);
-        const Outcome outcome = RunTool(folder, arguments, "> /dev/full");
+        const ToolRun outcome = RunTool(folder, arguments, "> /dev/full");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.said, std::string("kestrolan-solver: cannot write ") + what +
                                     " to standard output: No space left on device\n");
@@ -240,7 +241,7 @@ TEST(Tool, ExportsToStandardOutputAfterTheReport) {
         report + folder.Read("export.txt") + "exported 44 levels to /dev/stdout\n";
     for (const std::string& output : {"| cat > " + dir + "/out.txt", "> " + dir + "/out.txt"}) {
         SCOPED_TRACE(output);
-        const Outcome outcome =
+        const ToolRun outcome =
             RunTool(folder, "--no-search --levels 1 --export /dev/stdout", output);
         EXPECT_EQ(outcome.status, 0) << outcome.said;
         EXPECT_EQ(folder.Read("out.txt"), expected);
@@ -257,12 +258,12 @@ TEST(Tool, AFullDiskLeavesTheFilesItWritesAsTheyWere) {
         SCOPED_TRACE(option);
         disk.Write("kept.txt", "uurr\n");
         disk.Fill();
-        const Outcome outcome =
+        const ToolRun outcome =
             RunTool(folder, std::string("--no-search --levels 1 ") + option + " " + kept);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.said,
                   "kestrolan-solver: cannot write " + kept + ": No space left on device\n");
-        EXPECT_EQ(ReadWholeFile(kept), "uurr\n");
+        EXPECT_EQ(FileContent(kept), "uurr\n");
         EXPECT_EQ(disk.LeftBesides("kept.txt"), "");
     }
 }

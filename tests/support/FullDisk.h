@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "FileContent.h"
+
 class FullDisk {
 public:
     // Mounts the file system; Mounted() says whether that worked, and Why() why not.
@@ -62,12 +64,7 @@ public:
     }
     // The names in the file system other than the filler and `kept`: what a failed write left.
     std::string LeftBesides(const std::string& kept) const {
-        std::string names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "filler" && name != kept) names += name + " ";
-        }
-        return names;
+        return NamesBesides(path_, {"filler", kept});
     }
 
 private:

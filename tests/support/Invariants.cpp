@@ -11,7 +11,9 @@
 
 namespace {
 
-// A level as its text in the table draws it, read independently of the game's loader.
+// A level as its text in the table draws it: the cells through the level text's reader, and the
+// goals and the player's region worked out here from them, not taken from what the game's loader
+// keeps of the level (its goal list and count, the player's place).
 struct LevelFacts {
     LevelCells start{};
     std::array<bool, kCellCount> goal{};

@@ -64,14 +64,8 @@ void CommandLine::Parse(int argc, char** argv) {
         UsageError("unknown option " + std::string(name.size() == 1 ? "-" : "--") + Bytes(name));
     }
     if (parser_->qt.isSet("help")) {
-        errno = 0;
-        if (std::fputs(Help().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-            const int cause = errno;
-            std::fprintf(stderr, "%s: cannot write the help to standard output%s%s\n",
-                         tool_.c_str(), cause != 0 ? ": " : "",
-                         cause != 0 ? std::strerror(cause) : "");
-            std::exit(1);
-        }
+        std::fputs(Help().c_str(), stdout);
+        FlushOutput("the help");
         std::exit(0);
     }
     for (const QString& argument : parser_->qt.positionalArguments()) {
@@ -107,6 +101,17 @@ std::string CommandLine::Help() const {
     QString text = parser_->qt.helpText();
     text.replace("<executable_name>", Characters(tool_));
     return Bytes(text);
+}
+
+void CommandLine::FlushOutput(const char* what) const {
+    // A cause that some other call left is not this one's, and a write that failed inside an
+    // earlier print leaves none behind to tell.
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int cause = errno;
+    std::fprintf(stderr, "%s: cannot write %s to standard output%s%s\n", tool_.c_str(), what,
+                 cause != 0 ? ": " : "", cause != 0 ? std::strerror(cause) : "");
+    std::exit(1);
 }
 
 void CommandLine::UsageError(const std::string& reason) const {

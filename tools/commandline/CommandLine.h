@@ -68,6 +68,11 @@ public:
         return *number;
     }
 
+    // Flushes standard output. When anything printed there could not all be written (what the
+    // tool is run for, its report or its help, that never arrived), says "TOOL: cannot write
+    // WHAT to standard output" and the cause, and ends the program with status 1.
+    void FlushOutput(const char* what) const;
+
     // A command line that cannot be followed: "TOOL: reason" and the help, on standard error,
     // and status 2.
     [[noreturn]] void UsageError(const std::string& reason) const;

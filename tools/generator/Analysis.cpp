@@ -20,7 +20,7 @@ CellSet PlayerRegion(const Level& level) {
 
 CellSet OpenCells(const CellSet& region, const CellSet& goal) {
     CellSet open;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!region[c] || goal[c]) continue;
         bool allIn = true;
         for (int dy = -1; dy <= 1 && allIn; dy++) {
@@ -44,7 +44,7 @@ int GoalBlocks(const CellSet& goal) {
 
 int LonePillars(const CellSet& wall) {
     int pillars = 0;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!wall[c]) continue;
         bool alone = true;
         for (int d = 0; d < 4 && alone; d++) {
@@ -96,7 +96,7 @@ struct Drawing {
 
 Drawing DrawingOf(const Level& level) {
     int left = kWidth, right = -1, top = kWidth, bottom = -1;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!level.wall[c]) continue;
         left = std::min(left, XOf(c));
         right = std::max(right, XOf(c));
@@ -275,7 +275,7 @@ std::string CheckLevel(const Level& level, const LevelOutline& outline) {
     if (goals > kMaxEnds) return "more goals than the game holds";
 
     const CellSet region = PlayerRegion(level);
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         const int x = XOf(c), y = YOf(c);
         if (region[c] && (x == 0 || y == 0 || x == kWidth - 1 || y == kWidth - 1)) {
             return "the player's region reaches the board's edge";
@@ -287,7 +287,7 @@ std::string CheckLevel(const Level& level, const LevelOutline& outline) {
 
     int left = kWidth, right = -1, top = kWidth, bottom = -1;
     const CellSet drawn = level.wall | level.goal | level.box;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!drawn[c] && c != level.player) continue;
         left = std::min(left, XOf(c));
         right = std::max(right, XOf(c));

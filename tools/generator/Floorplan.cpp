@@ -25,7 +25,7 @@ bool Connected(const CellSet& floor) {
 // Whether the floor still touches every side of `inner`, so that the drawn area stays exact.
 bool TouchesSides(const CellSet& floor, const Rect& inner) {
     bool left = false, right = false, top = false, bottom = false;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!floor[c]) continue;
         left |= XOf(c) == inner.left;
         right |= XOf(c) == inner.right;
@@ -40,7 +40,7 @@ CellSet Grown(const CellSet& cells, int rings) {
     CellSet grown = cells;
     for (int ring = 0; ring < rings; ring++) {
         CellSet next = grown;
-        for (Cell c = 0; c < kCells; c++) {
+        for (Cell c = 0; c < kCellCount; c++) {
             if (!grown[c]) continue;
             for (int dy = -1; dy <= 1; dy++) {
                 for (int dx = -1; dx <= 1; dx++) {
@@ -97,7 +97,7 @@ void CutOutline(CellSet& floor, const Rect& inner, Random& random) {
 std::optional<CellSet> GrowGoalBlocks(const CellSet& floor, const std::vector<int>& sizes,
                                       bool inRows, bool againstWall, Random& random) {
     std::vector<Cell> cells;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (floor[c]) cells.push_back(c);
     }
     CellSet all;
@@ -216,7 +216,7 @@ Cell LayLine(const CellSet& floor, const Rect& inner, Cell from, int direction, 
 
 // The `k`th cell of `cells` in cell order, counting from 0; k < cells.count().
 Cell NthCell(const CellSet& cells, int k) {
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (cells[c] && k-- == 0) return c;
     }
     return -1;
@@ -338,7 +338,7 @@ int IslandCount(const CellSet& floor) {
 CellSet GoalRoom(const CellSet& floor, const CellSet& goal, const Rect& inner, int margin,
                  int doors, Random& random) {
     Rect room = {kWidth, kWidth, -1, -1};
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!goal[c]) continue;
         room.left = std::min(room.left, XOf(c) - margin - 1);
         room.top = std::min(room.top, YOf(c) - margin - 1);
@@ -387,7 +387,7 @@ CellSet GoalRoom(const CellSet& floor, const CellSet& goal, const Rect& inner, i
 // The floor cells with wall on three sides.
 CellSet DeadEnds(const CellSet& floor) {
     CellSet ends;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!floor[c]) continue;
         int walls = 0;
         for (int d = 0; d < 4; d++) walls += !IsFloor(floor, Neighbour(c, d));

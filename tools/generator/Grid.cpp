@@ -16,7 +16,7 @@ Cell Neighbour(Cell c, int direction) {
 
 CellSet Flood(Cell start, const CellSet& blocked) {
     CellSet seen;
-    std::array<Cell, kCells> queue;
+    std::array<Cell, kCellCount> queue;
     int head = 0, tail = 0;
     queue[tail++] = start;
     seen.set(start);
@@ -33,9 +33,9 @@ CellSet Flood(Cell start, const CellSet& blocked) {
 }
 
 std::optional<std::string> WalkPath(Cell from, Cell to, const CellSet& blocked) {
-    std::array<int, kCells> arrivedBy;
+    std::array<int, kCellCount> arrivedBy;
     arrivedBy.fill(-1);
-    std::array<Cell, kCells> queue;
+    std::array<Cell, kCellCount> queue;
     int head = 0, tail = 0;
     queue[tail++] = from;
     arrivedBy[from] = 4;
@@ -50,18 +50,20 @@ std::optional<std::string> WalkPath(Cell from, Cell to, const CellSet& blocked) 
     }
     if (arrivedBy[to] < 0) return std::nullopt;
     std::string path;
-    for (Cell c = to; c != from; c -= kStep[arrivedBy[c]]) path.push_back(kLetter[arrivedBy[c]]);
+    for (Cell c = to; c != from; c -= kStep[arrivedBy[c]]) {
+        path.push_back(kMoveLetters[arrivedBy[c]]);
+    }
     return std::string(path.rbegin(), path.rend());
 }
 
 std::vector<std::vector<Cell>> Components(const CellSet& cells) {
     std::vector<std::vector<Cell>> components;
     CellSet left = cells;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!left[c]) continue;
         const CellSet part = Flood(c, ~cells);
         std::vector<Cell> members;
-        for (Cell m = 0; m < kCells; m++) {
+        for (Cell m = 0; m < kCellCount; m++) {
             if (part[m]) members.push_back(m);
         }
         left &= ~part;

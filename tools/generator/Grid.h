@@ -12,11 +12,10 @@
 namespace gen {
 
 constexpr int kWidth = kBoardSize;
-constexpr int kCells = kBoardSize * kBoardSize;
 
 // A cell is y * 20 + x, so that stepping in a direction is adding kStep[direction].
 using Cell = int;
-using CellSet = std::bitset<kCells>;
+using CellSet = std::bitset<kCellCount>;
 
 inline Cell At(int x, int y) {
     return y * kWidth + x;
@@ -30,12 +29,7 @@ inline int YOf(Cell c) {
 
 // Directions in the order of the game's move letters (kMoveSteps); d ^ 1 is the opposite of d.
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3;
-constexpr int StepOnGrid(int direction) {
-    return kMoveSteps[direction].dy * kWidth + kMoveSteps[direction].dx;
-}
-constexpr std::array<int, 4> kStep = {StepOnGrid(0), StepOnGrid(1), StepOnGrid(2), StepOnGrid(3)};
-constexpr std::array<char, 4> kLetter = {kMoveSteps[0].letter, kMoveSteps[1].letter,
-                                         kMoveSteps[2].letter, kMoveSteps[3].letter};
+constexpr std::array<int, 4> kStep = MoveStepsOnGrid(kWidth);
 inline int Opposite(int direction) {
     return direction ^ 1;
 }

@@ -23,7 +23,7 @@ struct PullNode {
 // `fromPlayerCell`, the first pull must be made from where the player stands, with no walk.
 std::vector<PullNode> PullTree(const CellSet& wall, const CellSet& box, Cell player, Cell start,
                                bool fromPlayerCell, int maxPulls) {
-    std::array<std::array<bool, 4>, kCells> seen{};
+    std::array<std::array<bool, 4>, kCellCount> seen{};
     std::vector<PullNode> nodes;
     nodes.push_back({start, player, -1, -1, 0, 0});
     CellSet others = box;
@@ -53,7 +53,7 @@ bool GoalBoxReachable(const CellSet& wall, const CellSet& goal, const CellSet& b
     const CellSet blocked = wall | box;
     const CellSet reach = Flood(player, blocked);
     const CellSet stuck = box & goal;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!stuck[c]) continue;
         for (int d = 0; d < 4; d++) {
             const Cell from = Neighbour(c, d);
@@ -65,12 +65,12 @@ bool GoalBoxReachable(const CellSet& wall, const CellSet& goal, const CellSet& b
 }
 
 // The fewest steps from any cell of `from` to each cell, walls aside; 0 for cells not reached.
-std::array<int, kCells> StepsFrom(const CellSet& from, const CellSet& wall) {
-    std::array<int, kCells> steps;
+std::array<int, kCellCount> StepsFrom(const CellSet& from, const CellSet& wall) {
+    std::array<int, kCellCount> steps;
     steps.fill(0);
     std::vector<Cell> queue;
     CellSet seen = from;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (from[c]) queue.push_back(c);
     }
     for (std::size_t head = 0; head < queue.size(); head++) {
@@ -98,7 +98,7 @@ void PlayJourney(const std::vector<PullNode>& nodes, int last, const CellSet& wa
         box.reset(boxBefore);
         box.set(node.box);
         player = node.player;
-        reverseMoves.push_back(kLetter[node.direction]);
+        reverseMoves.push_back(kMoveLetters[node.direction]);
     }
 }
 
@@ -111,7 +111,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
     // The solved position's player stands where the last push left it: beside a goal box, with
     // room to pull that box off.
     std::vector<Cell> startCells;
-    for (Cell c = 0; c < kCells; c++) {
+    for (Cell c = 0; c < kCellCount; c++) {
         if (!box[c]) continue;
         for (int d = 0; d < 4; d++) {
             const Cell from = Neighbour(c, d);
@@ -125,7 +125,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
     Cell player = startCells[random.Below(static_cast<int>(startCells.size()))];
 
     // Boxes leaving first should travel furthest, so that they wait out of the others' way.
-    const std::array<int, kCells> distanceFromGoals = StepsFrom(map.goal, wall);
+    const std::array<int, kCellCount> distanceFromGoals = StepsFrom(map.goal, wall);
     const CellSet region = Flood(player, wall);
 
     std::string reverseMoves;
@@ -135,7 +135,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
         if (onGoal.none() && round >= plan.rounds) break;
         // Boxes still on goals go first; once all are off, any box may travel again.
         std::vector<Cell> candidates;
-        for (Cell c = 0; c < kCells; c++) {
+        for (Cell c = 0; c < kCellCount; c++) {
             if (onGoal.any() ? onGoal[c] : box[c]) candidates.push_back(c);
         }
         for (std::size_t i = candidates.size(); i > 1; i--) {
@@ -182,7 +182,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
     if (map.goal[player]) {
         const CellSet reach = Flood(player, wall | box);
         Cell off = -1;
-        for (Cell c = 0; c < kCells && off < 0; c++) {
+        for (Cell c = 0; c < kCellCount && off < 0; c++) {
             if (reach[c] && !box[c] && !map.goal[c]) off = c;
         }
         if (off < 0) return std::nullopt;
@@ -195,7 +195,7 @@ std::optional<Scattered> ScatterBoxes(const Level& map, const ScatterPlan& plan,
     result.start.box = box;
     result.start.player = player;
     for (auto it = reverseMoves.rbegin(); it != reverseMoves.rend(); ++it) {
-        result.solution.push_back(kLetter[Opposite(MoveIndexOf(*it))]);
+        result.solution.push_back(kMoveLetters[Opposite(MoveIndexOf(*it))]);
     }
     return result;
 }

@@ -46,13 +46,27 @@ constexpr const char* kSummary =
     "A device, a pipe or /dev/stdout given as OUT.png is written as it is. The game's progress\n"
     "file goes to a folder of the tool's own in TMPDIR (or /tmp), removed afterwards.";
 
-// Each command with the fewest and the most arguments it takes after its name.
+enum class Drawing { kSheet, kLevel, kChart, kIcons, kWindow };
+
+// Each command with what it draws, and the fewest and the most arguments it takes after its name.
 struct Command {
     const char* name;
+    Drawing drawing;
     size_t fewest, most;
 };
 constexpr Command kCommands[] = {
-    {"sheet", 1, 1}, {"level", 2, 3}, {"chart", 3, 3}, {"icons", 2, 2}, {"window", 1, 1},
+    {"sheet", Drawing::kSheet, 1, 1},   {"level", Drawing::kLevel, 2, 3},
+    {"chart", Drawing::kChart, 3, 3},   {"icons", Drawing::kIcons, 2, 2},
+    {"window", Drawing::kWindow, 1, 1},
+};
+
+// A command line checked whole: what to draw, the arguments after the command's name (as many
+// as it takes), and for a level its number and how many moves of its solution to play first.
+struct Request {
+    Drawing drawing;
+    std::vector<std::string> arguments;
+    int level = 0;  // 1 <= level <= kLevelCount
+    std::size_t moves = 0;
 };
 
 // The sizes that desktops look for in an icon theme, besides the scalable one.
@@ -143,9 +157,9 @@ std::vector<double> ReadFigures(const std::string& path) {
     return figures;
 }
 
-// Checks the command and its arguments, so that drawing meets no mistake of the command line:
-// one ends the run with one line and the help.
-void CheckCommand(const tools::CommandLine& line) {
+// The request of the command line, checked so that drawing meets no mistake of it: one ends the
+// run with one line and the help.
+Request RequestOf(const tools::CommandLine& line) {
     const std::vector<std::string>& args = line.Arguments();
     if (args.empty()) line.UsageError("no command");
     const Command* command = nullptr;
@@ -153,21 +167,27 @@ void CheckCommand(const tools::CommandLine& line) {
         if (args[0] == known.name) command = &known;
     }
     if (command == nullptr) line.UsageError("unknown command " + args[0]);
-    if (args.size() - 1 < command->fewest || args.size() - 1 > command->most) {
+    Request request{command->drawing, {args.begin() + 1, args.end()}};
+    if (request.arguments.size() < command->fewest || request.arguments.size() > command->most) {
         line.UsageError("wrong number of arguments for " + args[0]);
     }
-    if (args[0] == "level") {
-        const std::optional<int> number = tools::NumberOf<int>(args[1]);
-        if (!number || *number < 1 || *number > kLevelCount) line.UsageError("no level " + args[1]);
-        if (args.size() == 4 && !tools::NumberOf<std::size_t>(args[3])) {
-            line.UsageError("the count of moves " + args[3] + " is no whole number");
+    if (request.drawing == Drawing::kLevel) {
+        const std::string& number = request.arguments[0];
+        const std::optional<int> level = tools::NumberOf<int>(number);
+        if (!level || *level < 1 || *level > kLevelCount) line.UsageError("no level " + number);
+        request.level = *level;
+        if (request.arguments.size() == 3) {
+            const std::string& count = request.arguments[2];
+            const std::optional<std::size_t> moves = tools::NumberOf<std::size_t>(count);
+            if (!moves) line.UsageError("the count of moves " + count + " is no whole number");
+            request.moves = *moves;
         }
     }
+    return request;
 }
 
-// Draws what the checked command line asks for; the game's view keeps its progress file in
-// `scratch`.
-void Draw(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+// Draws what the request asks for; the game's view keeps its progress file in `scratch`.
+void Draw(const Request& request, const std::filesystem::path& scratch) {
     // The game's view makes its own folder the working directory: paths are taken from here.
     const std::filesystem::path startFolder = std::filesystem::current_path();
     const auto fromStart = [&](const std::string& path) { return (startFolder / path).string(); };
@@ -175,19 +195,26 @@ void Draw(const std::vector<std::string>& args, const std::filesystem::path& scr
     be_app->SetExecutablePath((scratch / "kestrolan").c_str());
     VornView view(BRect(0, 20, 400, 440));
 
-    if (args[0] == "sheet") {
-        Save(LevelSheet(view, 6), fromStart(args[1]));
-    } else if (args[0] == "level") {
-        const int number = *tools::NumberOf<int>(args[1]);
-        const std::size_t count = args.size() == 4 ? *tools::NumberOf<std::size_t>(args[3]) : 0;
-        const std::string moves = ShippedSolutions()[number - 1].substr(0, count);
-        Save(LevelPicture(view, number, moves), fromStart(args[2]));
-    } else if (args[0] == "chart") {
-        Save(FigureChart(ReadFigures(fromStart(args[1])), args[3]), fromStart(args[2]));
-    } else if (args[0] == "icons") {
-        WriteIcons(view, fromStart(args[1]), args[2]);
-    } else {
-        Save(WindowsInPlay(ShippedSolutions()), fromStart(args[1]));
+    const std::vector<std::string>& args = request.arguments;
+    switch (request.drawing) {
+        case Drawing::kSheet:
+            Save(LevelSheet(view, 6), fromStart(args[0]));
+            return;
+        case Drawing::kLevel: {
+            const std::string moves =
+                ShippedSolutions()[request.level - 1].substr(0, request.moves);
+            Save(LevelPicture(view, request.level, moves), fromStart(args[1]));
+            return;
+        }
+        case Drawing::kChart:
+            Save(FigureChart(ReadFigures(fromStart(args[0])), args[2]), fromStart(args[1]));
+            return;
+        case Drawing::kIcons:
+            WriteIcons(view, fromStart(args[0]), args[1]);
+            return;
+        case Drawing::kWindow:
+            Save(WindowsInPlay(ShippedSolutions()), fromStart(args[0]));
+            return;
     }
 }
 
@@ -219,7 +246,7 @@ int main(int argc, char** argv) {
     tools::CommandLine line("kestrolan-pictures", kSummary);
     line.Positional("COMMAND", "COMMAND [ARGUMENTS...]", "One of the commands above.");
     line.Parse(argc, argv);
-    CheckCommand(line);
+    const Request request = RequestOf(line);
     const std::optional<std::filesystem::path> temporary = TemporaryFolder();
     if (!temporary) return 1;
     // The view keeps its progress file in a folder of its own, never the player's, made fresh
@@ -237,7 +264,7 @@ int main(int argc, char** argv) {
     {
         BApplication application("application/x-vnd.Dunforth-Kestrolan-Pictures");
         try {
-            Draw(line.Arguments(), scratch);
+            Draw(request, scratch);
         } catch (const Failure& failure) {
             std::fprintf(stderr, "kestrolan-pictures: %s\n", failure.message.c_str());
             status = 1;

@@ -6,19 +6,26 @@
 
 namespace solver {
 
-static_assert(kSide == kBoardSize, "the solver's grid holds the game's board");
-
 namespace {
-
-void PutBox(Board& board, int cell) {
-    board.boxes.insert(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell), cell);
-}
 
 void TakeBox(Board& board, int cell) {
     board.boxes.erase(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell));
 }
 
 }  // namespace
+
+Board EmptyBoard() {
+    Board board;
+    for (int cell = 0; cell < kGridCells; cell++) {
+        board.wall[cell] = CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kBoardSize ||
+                           CellY(cell) >= kBoardSize;
+    }
+    return board;
+}
+
+void PutBox(Board& board, int cell) {
+    board.boxes.insert(std::lower_bound(board.boxes.begin(), board.boxes.end(), cell), cell);
+}
 
 int DirectionOf(char letter) {
     return MoveIndexOf(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
@@ -55,13 +62,9 @@ std::string PuzzleProblem(const Board& board) {
 std::optional<Board> BoardFromLevelText(std::string_view text) {
     if (!LevelTextProblem(text).empty()) return std::nullopt;
     const LevelCells cells = LevelTextCells(text.data());
-    Board board;
-    for (int cell = 0; cell < kGridCells; cell++) {
-        board.wall[cell] =
-            CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kSide || CellY(cell) >= kSide;
-    }
-    for (int x = 0; x < kSide; x++) {
-        for (int y = 0; y < kSide; y++) {
+    Board board = EmptyBoard();
+    for (int x = 0; x < kBoardSize; x++) {
+        for (int y = 0; y < kBoardSize; y++) {
             const int cell = CellAt(x, y);
             switch (cells[CellIndex(x, y)]) {
                 case CELL_BLANK:
@@ -73,7 +76,7 @@ std::optional<Board> BoardFromLevelText(std::string_view text) {
                     board.player = cell;
                     break;
                 case CELL_BOX:
-                    board.boxes.push_back(cell);
+                    PutBox(board, cell);
                     break;
                 case CELL_END:
                     board.goal[cell] = true;
@@ -81,14 +84,13 @@ std::optional<Board> BoardFromLevelText(std::string_view text) {
             }
         }
     }
-    std::sort(board.boxes.begin(), board.boxes.end());
     return board;
 }
 
 std::optional<std::string> LevelTextFromBoard(const Board& board) {
     LevelCells cells{};
-    for (int x = 0; x < kSide; x++) {
-        for (int y = 0; y < kSide; y++) {
+    for (int x = 0; x < kBoardSize; x++) {
+        for (int y = 0; y < kBoardSize; y++) {
             const int cell = CellAt(x, y);
             const bool box = board.HasBox(cell);
             if ((box || cell == board.player) && board.goal[cell]) return std::nullopt;
@@ -156,7 +158,7 @@ std::optional<std::string> MovesForPushes(Board board, const std::vector<Push>& 
         const std::optional<std::string> walk = WalkPath(board, stand);
         if (!walk) return std::nullopt;
         moves += *walk;
-        moves += kMoveLetter[push.direction];
+        moves += kMoveLetters[push.direction];
         ApplyPush(board, push);
     }
     return moves;
@@ -216,7 +218,7 @@ std::optional<std::string> WalkPath(const Board& board, int to) {
         for (int direction = 0; direction < 4; direction++) {
             const int next = cell + kStep[direction];
             if (distance[next] == distance[cell] - 1) {
-                path += kMoveLetter[direction];
+                path += kMoveLetters[direction];
                 cell = next;
                 break;
             }

@@ -14,11 +14,10 @@ namespace solver {
 
 // The 20 x 20 cells of a level sit inside a one-cell frame of walls, so that every neighbour of
 // a level cell is a valid index and nothing walks off the grid.
-constexpr int kSide = 20;
-constexpr int kStride = kSide + 2;
+constexpr int kStride = kBoardSize + 2;
 constexpr int kGridCells = kStride * kStride;
 
-// 0 <= x, y < kSide.
+// 0 <= x, y < kBoardSize.
 constexpr int CellAt(int x, int y) {
     return (y + 1) * kStride + (x + 1);
 }
@@ -30,12 +29,7 @@ constexpr int CellY(int cell) {
 }
 
 // Directions in the order of the game's move letters (kMoveSteps), as steps on this grid.
-constexpr int StepOnGrid(int direction) {
-    return kMoveSteps[direction].dy * kStride + kMoveSteps[direction].dx;
-}
-constexpr std::array<int, 4> kStep = {StepOnGrid(0), StepOnGrid(1), StepOnGrid(2), StepOnGrid(3)};
-constexpr std::array<char, 4> kMoveLetter = {kMoveSteps[0].letter, kMoveSteps[1].letter,
-                                             kMoveSteps[2].letter, kMoveSteps[3].letter};
+constexpr std::array<int, 4> kStep = MoveStepsOnGrid(kStride);
 // The index of a move letter in kStep, either case (the notation's pushes are upper case), or -1.
 int DirectionOf(char letter);
 
@@ -51,6 +45,11 @@ struct Board {
     // Every goal holds a box.
     bool Solved() const;
 };
+
+// A board of floor framed by walls, with no goal, box or player: where a reader of a level starts.
+Board EmptyBoard();
+// Puts a box on `cell`, which holds none, keeping the boxes sorted.
+void PutBox(Board& board, int cell);
 
 // What keeps the board from being a puzzle, as the end of a sentence about it ("has no box"):
 // no box, not as many boxes as goals, or every box on a goal from the start; empty when it is

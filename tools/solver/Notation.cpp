@@ -74,11 +74,7 @@ std::optional<std::string_view> Field(std::string_view line, std::string_view ke
 }  // namespace
 
 std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, int y) {
-    Board board;
-    for (int cell = 0; cell < kGridCells; cell++) {
-        board.wall[cell] =
-            CellX(cell) < 0 || CellY(cell) < 0 || CellX(cell) >= kSide || CellY(cell) >= kSide;
-    }
+    Board board = EmptyBoard();
     for (size_t row = 0; row < rows.size(); row++) {
         for (size_t column = 0; column < rows[row].size(); column++) {
             const char c = rows[row][column];
@@ -86,7 +82,9 @@ std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, 
             // Wide sums, so that no origin, however far off, can overflow them.
             const long long cellX = x + static_cast<long long>(column);
             const long long cellY = y + static_cast<long long>(row);
-            if (cellX < 0 || cellY < 0 || cellX >= kSide || cellY >= kSide) return std::nullopt;
+            if (cellX < 0 || cellY < 0 || cellX >= kBoardSize || cellY >= kBoardSize) {
+                return std::nullopt;
+            }
             const int cell = CellAt(static_cast<int>(cellX), static_cast<int>(cellY));
             switch (c) {
                 case '#':
@@ -99,7 +97,7 @@ std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, 
                     board.goal[cell] = true;
                     [[fallthrough]];
                 case '$':
-                    board.boxes.push_back(cell);
+                    PutBox(board, cell);
                     break;
                 case '+':
                     board.goal[cell] = true;
@@ -114,14 +112,13 @@ std::optional<Board> BoardFromRows(const std::vector<std::string>& rows, int x, 
         }
     }
     if (board.player < 0) return std::nullopt;
-    std::sort(board.boxes.begin(), board.boxes.end());
     return board;
 }
 
 Map MapOfBoard(const Board& board) {
-    std::vector<std::string> rows(kSide, std::string(kSide, ' '));
-    for (int y = 0; y < kSide; y++) {
-        for (int x = 0; x < kSide; x++) {
+    std::vector<std::string> rows(kBoardSize, std::string(kBoardSize, ' '));
+    for (int y = 0; y < kBoardSize; y++) {
+        for (int x = 0; x < kBoardSize; x++) {
             const int cell = CellAt(x, y);
             const bool box = board.HasBox(cell), goal = board.goal[cell];
             char& c = rows[y][x];
@@ -136,8 +133,8 @@ Map MapOfBoard(const Board& board) {
         }
     }
     Map map;
-    int left = kSide, top = kSide, bottom = -1;
-    for (int y = 0; y < kSide; y++) {
+    int left = kBoardSize, top = kBoardSize, bottom = -1;
+    for (int y = 0; y < kBoardSize; y++) {
         const size_t first = rows[y].find_first_not_of(' ');
         if (first == std::string::npos) continue;
         left = std::min(left, static_cast<int>(first));
@@ -163,10 +160,10 @@ std::string Lurd(const Board& board, std::string_view moves) {
         const int next = position.player + kStep[direction];
         if (position.HasBox(next)) {
             ApplyPush(position, {next, direction});
-            letter = static_cast<char>(std::toupper(kMoveLetter[direction]));
+            letter = static_cast<char>(std::toupper(kMoveLetters[direction]));
         } else {
             if (!position.wall[next]) position.player = next;
-            letter = kMoveLetter[direction];
+            letter = kMoveLetters[direction];
         }
     }
     return lurd;
@@ -234,7 +231,7 @@ std::optional<std::vector<NotatedLevel>> ImportLevels(std::string_view text, std
             } else if (const auto solution = Field(blockLine, "Solution")) {
                 for (char letter : *solution) {
                     if (DirectionOf(letter) >= 0)
-                        level.solution += kMoveLetter[DirectionOf(letter)];
+                        level.solution += kMoveLetters[DirectionOf(letter)];
                 }
             } else if (const auto place = Field(blockLine, "Origin")) {
                 std::istringstream numbers{std::string(*place)};
@@ -255,11 +252,11 @@ std::optional<std::vector<NotatedLevel>> ImportLevels(std::string_view text, std
         size_t width = 0;
         for (const std::string& row : rows) width = std::max(width, row.size());
         if (!origin) {
-            origin = {(kSide - static_cast<int>(width)) / 2,
-                      (kSide - static_cast<int>(rows.size())) / 2};
-        } else if (const auto [x, y] = *origin; x < 0 || y < 0 ||
-                                                x > kSide - static_cast<long long>(width) ||
-                                                y > kSide - static_cast<long long>(rows.size())) {
+            origin = {(kBoardSize - static_cast<int>(width)) / 2,
+                      (kBoardSize - static_cast<int>(rows.size())) / 2};
+        } else if (const auto [x, y] = *origin;
+                   x < 0 || y < 0 || x > kBoardSize - static_cast<long long>(width) ||
+                   y > kBoardSize - static_cast<long long>(rows.size())) {
             error = "level \"" + level.title + "\" has the origin " + std::to_string(x) + " " +
                     std::to_string(y) + ", which puts its " + std::to_string(width) + " x " +
                     std::to_string(rows.size()) + " map off the 20 x 20 grid";

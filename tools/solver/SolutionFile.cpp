@@ -17,7 +17,7 @@ std::optional<std::vector<std::string>> ReadSolutions(const std::string& path, s
     for (std::string line; std::getline(in, line);) {
         std::string moves;
         for (char letter : line) {
-            if (DirectionOf(letter) >= 0) moves += kMoveLetter[DirectionOf(letter)];
+            if (DirectionOf(letter) >= 0) moves += kMoveLetters[DirectionOf(letter)];
         }
         solutions.push_back(moves);
     }

@@ -1,10 +1,8 @@
 // kestrolan-solver: solves the levels within a budget, compares with the shipped solutions,
 // plays them greedily, rates their difficulty, and exports or imports them as plain text.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +29,8 @@ namespace {
 constexpr const char* kRowFormat = "%-5s %-13s %-3s %6s %6s %-7s %5s %7s %5s %9s %7s %-6s %5s\n";
 
 struct Options {
-    int first = 1, last = 0;  // last 0: up to the last level
+    int first = 1;
+    std::optional<int> last;  // nothing: up to the last level
     std::string from;
     SearchMode mode = SearchMode::Fast;
     SearchBudget budget;
@@ -45,17 +44,6 @@ struct Options {
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "kestrolan-solver: %s\n", message.c_str());
     std::exit(1);
-}
-
-// The report goes to standard output as it is made: a report that cannot be written ends the
-// run, instead of the run ending as if it had been read.
-void FlushReport() {
-    // A write that failed inside an earlier print leaves no cause behind to tell.
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
-    const int cause = errno;
-    Fail(std::string("cannot write the report to standard output") +
-         (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
 }
 
 bool AboveZero(double seconds) {
@@ -94,6 +82,9 @@ Options ParseOptions(tools::CommandLine& line, int argc, char** argv) {
         const std::optional<int> last =
             dash == std::string::npos ? first : tools::NumberOf<int>(levels->substr(dash + 1));
         if (!first || !last) line.BadValue("levels", *levels, "a level number or a range A-B");
+        if (*last < *first) {
+            line.BadValue("levels", *levels, "a range A-B whose end B is not below its start A");
+        }
         options.first = *first;
         options.last = *last;
     }
@@ -168,7 +159,7 @@ int main(int argc, char** argv) {
     const Options options = ParseOptions(line, argc, argv);
     std::vector<NotatedLevel> levels = LoadLevels(options);
     const int count = static_cast<int>(levels.size());
-    const int first = options.first, last = options.last == 0 ? count : options.last;
+    const int first = options.first, last = options.last.value_or(count);
     if (first < 1 || last > count || first > last) line.UsageError("no such levels");
 
     std::vector<std::string> solutions;
@@ -235,7 +226,9 @@ int main(int argc, char** argv) {
                     result ? std::to_string(result->expanded).c_str() : "-", seconds,
                     greedy.solved ? "solves" : "fails", difficulty);
         if (best.Known()) std::printf("      lines per box: %s\n", PerBox(best.Stats()).c_str());
-        FlushReport();
+        // The report goes out as it is made: one that cannot be written ends the run, instead
+        // of the run ending as if it had been read.
+        line.FlushOutput("the report");
     }
 
     if (!options.write.empty()) {
@@ -258,6 +251,6 @@ int main(int argc, char** argv) {
         if (!error.empty()) Fail(error);
         std::printf("exported %d levels to %s\n", count, options.exportPath.c_str());
     }
-    FlushReport();
+    line.FlushOutput("the report");
     return 0;
 }
