@@ -429,6 +429,20 @@ void VirtualDisplay::SendDeleteWindow(uint32_t window) const {
     xcb_flush(connection_);
 }
 
+std::optional<TopLevel> WaitForWindow(const VirtualDisplay& display, const std::string& name,
+                                      ChildProcess& program, std::chrono::milliseconds timeout) {
+    std::optional<TopLevel> found;
+    WaitUntil(
+        [&] {
+            for (const TopLevel& window : display.TopLevels()) {
+                if (window.name == name) found = window;
+            }
+            return found.has_value() || !program.Running();
+        },
+        timeout);
+    return found;
+}
+
 std::optional<QPoint> Find(const QImage& image, const QImage& part) {
     const QImage whole = image.convertToFormat(QImage::Format_RGB32);
     const QImage sought = part.convertToFormat(QImage::Format_RGB32);
@@ -590,30 +604,13 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
                      root_.Path() / "output.txt", -1, std::filesystem::path(), start.fileSizeLimit,
                      start.user);
 
-    // A program that has ended shows no window later.
-    bool appeared = false;
-    WaitFor([&] {
-        for (const TopLevel& window : display_.TopLevels()) {
-            if (window.name == "Kestrolan") appeared = true;
-        }
-        return appeared || !program_->Running();
-    });
-    if (!appeared) {
+    if (!WaitForWindow("Kestrolan")) {
         throw std::runtime_error("the game's window did not appear (" + program_->Fate() +
                                  "); the game said: " + Output());
     }
     if (!start.panelAtStart.empty()) {
-        std::optional<TopLevel> panel;
-        const bool opened = WaitFor([&] {
-            for (const TopLevel& window : display_.TopLevels()) {
-                if (window.name == start.panelAtStart) panel = window;
-            }
-            return panel.has_value();
-        });
-        if (!opened) throw std::runtime_error("no panel \"" + start.panelAtStart + "\" opened");
-        TypeInto(panel->id, {"Return"});
-        if (!WaitFor([this] { return display_.TopLevels().size() == 1; })) {
-            throw std::runtime_error("the panel \"" + start.panelAtStart + "\" stays open");
+        if (const std::string failed = DismissPanel(start.panelAtStart); !failed.empty()) {
+            throw std::runtime_error(failed);
         }
     }
 
@@ -653,6 +650,32 @@ RealGame::~RealGame() {
     std::error_code ignored;
     std::filesystem::permissions(ProgramFolder(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
+}
+
+std::optional<TopLevel> RealGame::WaitForWindow(const std::string& name,
+                                                std::chrono::milliseconds timeout) {
+    return ::WaitForWindow(display_, name, *program_, timeout);
+}
+
+std::string RealGame::DismissPanel(const std::string& title, const std::string& key,
+                                   const std::function<void(const TopLevel&)>& whileOpen) {
+    const auto ended = [&] {
+        return "the game ended (" + program_->Fate() + "); it said: " + Output();
+    };
+    const std::optional<TopLevel> panel = WaitForWindow(title);
+    if (!panel) {
+        return "no panel \"" + title + "\" opened" + (program_->Running() ? "" : "; " + ended());
+    }
+    if (whileOpen) whileOpen(*panel);
+    TypeInto(panel->id, {key});
+    const bool closed = WaitFor([&] {
+        const std::vector<TopLevel> windows = display_.TopLevels();
+        return !program_->Running() ||
+               std::none_of(windows.begin(), windows.end(),
+                            [&](const TopLevel& window) { return window.id == panel->id; });
+    });
+    if (!program_->Running()) return "the panel \"" + title + "\" was open when " + ended();
+    return closed ? "" : "the panel \"" + title + "\" stays open";
 }
 
 TopLevel RealGame::MainWindow() const {
