@@ -97,51 +97,34 @@ std::optional<std::vector<NamedDisplay>> DisplaysToTry() {
     return displays;
 }
 
-// Whether the Wayland library's messages are to be kept quiet: the Wayland library has one log
-// handler for the whole process, and no way back to its own.
-bool probing = false;
+// What a client's connection to a display, made and let go at once, found: whether the display
+// can be reached, and the screen of an X display that its server, reached, does not have.
+struct Probe {
+    bool reached = false;
+    std::optional<int> missingScreen;
+};
 
-void LogUnlessProbing(const char* format, va_list arguments) {
-    if (!probing) std::vfprintf(stderr, format, arguments);
+Probe ProbeDisplay(const NamedDisplay& display) {
+    if (display.wayland) {
+        wl_display* connection = wl_display_connect(display.name.c_str());
+        if (connection == nullptr) return {};
+        wl_display_disconnect(connection);
+        return {true, std::nullopt};
+    }
+    // Given somewhere to put the screen number, the library also checks that the server has that
+    // screen, as Qt does.
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display.name.c_str(), &screen);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) return {false, screen};
+    return {error == 0, std::nullopt};
 }
 
-// A client's connection to a display, made to learn whether it can be reached.
-class ProbeConnection {
-public:
-    explicit ProbeConnection(const NamedDisplay& display) {
-        if (display.wayland) {
-            // The library's own report of a failure would be a second sentence.
-            probing = true;
-            wayland_ = wl_display_connect(display.name.c_str());
-            probing = false;
-            return;
-        }
-        // Given somewhere to put the screen number, the library also checks that the server
-        // has that screen, as Qt does.
-        int screen = 0;
-        x_ = xcb_connect(display.name.c_str(), &screen);
-        const int error = xcb_connection_has_error(x_);
-        if (error == 0) return;
-        if (error == XCB_CONN_CLOSED_INVALID_SCREEN) missingScreen_ = screen;
-        xcb_disconnect(x_);
-        x_ = nullptr;
-    }
-    ~ProbeConnection() {
-        if (wayland_) wl_display_disconnect(wayland_);
-        if (x_) xcb_disconnect(x_);
-    }
-    ProbeConnection(const ProbeConnection&) = delete;
-    ProbeConnection& operator=(const ProbeConnection&) = delete;
-
-    bool Reached() const { return wayland_ != nullptr || x_ != nullptr; }
-    // The screen of an X display that its server, reached, does not have.
-    std::optional<int> MissingScreen() const { return missingScreen_; }
-
-private:
-    wl_display* wayland_ = nullptr;
-    xcb_connection_t* x_ = nullptr;
-    std::optional<int> missingScreen_;
-};
+// The Wayland library's own report of a failure would be a second sentence. It has one handler
+// for the whole process, and Qt, which has given up by the time the displays are probed, says
+// nothing more through it.
+void DropWaylandMessage(const char*, va_list) {}
 
 // Ends the process with status 1 once what it said is out. Nothing else runs on the way: this may
 // be called while Qt is half made.
@@ -194,11 +177,11 @@ private:
 // The first of `displays` that can be reached. When none can, says why in one sentence and ends
 // the process.
 const NamedDisplay& FirstReachable(const char* program, std::vector<NamedDisplay>& displays) {
-    wl_log_set_handler_client(LogUnlessProbing);
+    wl_log_set_handler_client(DropWaylandMessage);
     for (NamedDisplay& display : displays) {
-        const ProbeConnection probe(display);
-        if (probe.Reached()) return display;
-        if (const std::optional<int> screen = probe.MissingScreen()) {
+        const Probe probe = ProbeDisplay(display);
+        if (probe.reached) return display;
+        if (const std::optional<int> screen = probe.missingScreen) {
             if (displays.size() == 1) NoSuchScreen(program, display, *screen);
             display.described += " (its server has no screen " + std::to_string(*screen) + ")";
         }

@@ -112,8 +112,7 @@ WindowWidget::~WindowWidget() {
     for (ViewWidget* view : views_) ViewAccess::Surface(*view->View()).widget = nullptr;
 }
 
-BRect WindowWidget::ContentFrame() {
-    if (refreshPending_) Refresh();
+BRect WindowWidget::ContentFrame() const {
     return RectOf(geometry());
 }
 
@@ -126,14 +125,13 @@ void WindowWidget::SetMenuBar(BMenuBar* bar) {
     style->setParent(menuBar_);
     menuBar_->setStyle(style);
     if (isVisible()) menuBar_->show();
-    menusBuilt_ = false;
-    Changed();
+    MenusChanged();
 }
 
 void WindowWidget::AddView(BView* view) {
     auto* widget = new ViewWidget(view, this);
     views_.push_back(widget);
-    Changed();
+    Refresh();
     if (isVisible()) {
         widget->show();
         widget->RequestDraw();
@@ -142,17 +140,16 @@ void WindowWidget::AddView(BView* view) {
 
 void WindowWidget::MenuChanged(const BMenu* menu) {
     if (menuBarView_ == nullptr || !MenuTreeHolds(*menuBarView_, menu)) return;
-    menusBuilt_ = false;
-    Changed();
+    MenusChanged();
 }
 
 QMenuBar* WindowWidget::MenuBar() {
-    if (refreshPending_) Refresh();
+    if (menusPending_) Refresh();
     return menuBar_;
 }
 
 void WindowWidget::KeepOnScreen() {
-    if (refreshPending_) Refresh();
+    if (menusPending_) Refresh();
     QScreen* screen = QGuiApplication::screenAt(pos());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
@@ -222,15 +219,14 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     QMetaObject::invokeMethod(qApp, &ShowProgramIcon, Qt::QueuedConnection);
 }
 
-void WindowWidget::Changed() {
-    refreshPending_ = true;
+void WindowWidget::MenusChanged() {
+    menusPending_ = true;
     if (isVisible() || !views_.empty()) Refresh();
 }
 
 void WindowWidget::Refresh() {
-    refreshPending_ = false;
-    if (!menusBuilt_) {
-        menusBuilt_ = true;
+    if (menusPending_) {
+        menusPending_ = false;
         RebuildMenus();
     }
     Layout();

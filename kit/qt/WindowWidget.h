@@ -22,14 +22,14 @@ public:
 
     const char* Title() const { return title_.c_str(); }
     // The content area as it is now, in screen coordinates, edges included.
-    BRect ContentFrame();
+    BRect ContentFrame() const;
 
     // The window holds at most one menu bar; its menus are read from `bar`, and again whenever a
     // menu of its tree changes. A hidden window that has no view yet reads them, and lays itself
     // out for the bar, only when it must: when a view joins it (whose place depends on the bar's
-    // height), when it is about to show (KeepOnScreen), and when its frame or its Qt menu bar is
-    // asked for. A program adds its menus item by item first, and each would otherwise build all
-    // of them again.
+    // height), when it is about to show (KeepOnScreen), and when its Qt menu bar is asked for. A
+    // program adds its menus item by item first, and each would otherwise build all of them
+    // again. Until a view joins, the bar changes nothing of the window's frame.
     void SetMenuBar(BMenuBar* bar);
     void AddView(BView* view);
     // The Qt menus follow when `menu` is part of this window's menu tree (see SetMenuBar).
@@ -62,10 +62,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The menu tree or the views have changed: the window is built and laid out again now,
-    // unless it may wait (see SetMenuBar).
-    void Changed();
-    // Builds the Qt menus from the menu tree where it has changed since, and lays the window out.
+    // The menu tree has changed: the Qt menus are built and the window laid out again now, unless
+    // they may wait (see SetMenuBar).
+    void MenusChanged();
+    // Builds the Qt menus from the menu tree if it has changed since, and lays the window out.
     void Refresh();
     void RebuildMenus();
     // Places the menu bar along the top and the views below it, growing the window by what the
@@ -78,8 +78,8 @@ private:
     bool fixedSize_;
     BMenuBar* menuBarView_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
-    bool menusBuilt_ = true;  // the Qt menus are the menu tree's
-    bool refreshPending_ = false;
+    // The Qt menus lag the menu tree (see SetMenuBar).
+    bool menusPending_ = false;
     bool painted_ = false;
     std::vector<ViewWidget*> views_;
     BView* focus_ = nullptr;

@@ -245,7 +245,6 @@ TEST_F(GameTest, TheTitleScreenIsDrawnWithoutStartingAThread) {
         view.Draw(view.Bounds());
         std::exit(static_cast<int>(threads() - before));
     };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(drawsAlone(), testing::ExitedWithCode(0), "")
         << "the exit status is the threads started";
 }

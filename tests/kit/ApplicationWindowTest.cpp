@@ -195,8 +195,12 @@ TEST_F(WindowTest, TheMenuBarFollowsItsTreeWhateverTheOrderOfCalls) {
                 window->Show();
             }
             ProcessKitEvents();
+            // Read without building anything: the window grows for the bar only below a view.
+            const int below =
+                board != nullptr && qtBar() ? std::max(20, qtBar()->geometry().height()) : 20;
+            EXPECT_EQ(window->Frame(), BRect(100, 100, 500, 100 + below + 420))
+                << "after step " << step;
             if (board != nullptr) {
-                const int below = qtBar() ? std::max(20, qtBar()->geometry().height()) : 20;
                 EXPECT_EQ(board->Frame().top, below) << "after step " << step;
                 EXPECT_EQ(WidgetOf(*board)->geometry(), QRect(0, below, 401, 421));
             }

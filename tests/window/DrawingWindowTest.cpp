@@ -72,16 +72,10 @@ TitleRun RunToTheTitleScreen(const std::vector<std::string>& environment) {
     variables.insert(variables.end(), environment.begin(), environment.end());
     ChildProcess game(program.string(), {}, variables, root.Path(), root.Path() / "output.txt");
 
-    std::optional<uint32_t> window;
-    WaitUntil([&] {
-        for (const TopLevel& shown : display.TopLevels()) {
-            if (shown.name == "Kestrolan") window = shown.id;
-        }
-        return window.has_value();
-    });
+    const std::optional<TopLevel> window = WaitForWindow(display, "Kestrolan", game);
     TitleRun run;
     if (window) {
-        frames.Settle(*window);
+        frames.Settle(window->id);
         game.Stop(5s);
         run.peakKilobytes = game.PeakResidentKilobytes();
     } else {

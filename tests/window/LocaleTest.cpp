@@ -61,13 +61,7 @@ Seen Play(const std::vector<std::string>& locale) {
     seen.level = game.WaitForView(ViewImage(expected));
 
     game.Type({"ctrl+a"});
-    std::optional<TopLevel> about;
-    game.WaitFor([&] {
-        for (const TopLevel& window : game.Windows()) {
-            if (window.name == "About") about = window;
-        }
-        return about.has_value();
-    });
+    const std::optional<TopLevel> about = game.WaitForWindow("About");
     if (!about) return seen;
     // Drawn once it shows the same twice in a row.
     QImage previous;

@@ -36,18 +36,16 @@ std::vector<std::string> KeysOf(const std::string& moves) {
 }
 
 // Waits for the panel that says what went wrong with the progress file, the game's second
-// window, and closes it with Return; false when none opens or it stays open.
-bool DismissProgressPanel(const RealGame& game) {
-    std::optional<TopLevel> panel;
-    const bool opened = game.WaitFor([&] {
-        for (const TopLevel& window : game.Windows()) {
-            if (window.name == "Progress") panel = window;
-        }
-        return panel.has_value();
-    });
-    if (!opened || game.Windows().size() != 2) return false;
-    game.TypeInto(panel->id, {"Return"});
-    return game.WaitFor([&] { return game.Windows().size() == 1; });
+// window, and closes it with Return; what went wrong, or an empty string when it was the only
+// window beside the game's and closed.
+std::string DismissProgressPanel(RealGame& game) {
+    size_t shown = 0;
+    const std::string failed = game.DismissPanel(
+        "Progress", "Return", [&](const TopLevel&) { shown = game.Windows().size(); });
+    if (!failed.empty()) return failed;
+    if (shown != 2) return std::to_string(shown) + " windows showed with the panel, not 2";
+    if (game.Windows().size() != 1) return "a window besides the game's is left open";
+    return "";
 }
 
 class RealProgressTest : public testing::Test {
@@ -89,7 +87,7 @@ TEST_F(RealProgressTest, UnderAFileSizeLimitCompletingALevelKeepsTheGameAndThePr
     const std::string solution = ShippedSolutions().at(0);
     game.Type({"ctrl+n"});
     game.Type(KeysOf(solution));
-    ASSERT_TRUE(DismissProgressPanel(game));
+    ASSERT_EQ(DismissProgressPanel(game), "");
     game.Type(KeysOf("d"));
     expected.StartGame();
     for (const char move : solution + "d") expected.DoMove(move);
@@ -132,7 +130,7 @@ TEST_F(RealProgressTest, AFailedSaveIsShownInTheWindowOnceARun) {
         for (const char move : solution) expected.DoMove(move);
         ASSERT_EQ(int{expected.level}, level + 1) << "the shipped solution solves the level";
         if (level == 1) {
-            EXPECT_TRUE(DismissProgressPanel(game));
+            EXPECT_EQ(DismissProgressPanel(game), "");
         }
         EXPECT_EQ(game.WaitForView(Expected()), "") << "the next level";
         EXPECT_EQ(game.Windows().size(), 1u) << "no second panel";
@@ -198,7 +196,7 @@ TEST_F(RealProgressTest, OnlyABuildCopyKeepsTheRecordBesideItselfWhenItsFolderCa
         game.Type({"ctrl+n"});
         game.Type(KeysOf(solution));
         if (row.kept == Kept::kNowhere) {
-            EXPECT_TRUE(DismissProgressPanel(game)) << "the save that failed is shown";
+            EXPECT_EQ(DismissProgressPanel(game), "") << "the save that failed is shown";
         }
         VornView view(BRect(0, 20, 400, 440));
         view.StartGame();
@@ -412,33 +410,23 @@ TEST_F(RealProgressTest, EveryPanelOpensOverTheGamesWindowAndWithinTheScreen) {
         const TopLevel main = game.MainWindow();
         for (const std::string& title : row.panels) {
             SCOPED_TRACE(title);
-            std::optional<TopLevel> panel;
-            ASSERT_TRUE(game.WaitFor([&] {
-                for (const TopLevel& window : game.Windows()) {
-                    if (window.name == title) panel = window;
-                }
-                return panel.has_value();
-            })) << "no panel";
-            uint32_t owner = 0;
-            const std::string transientFor = game.Display().Property(panel->id, "WM_TRANSIENT_FOR");
-            ASSERT_EQ(transientFor.size(), sizeof owner);
-            std::memcpy(&owner, transientFor.data(), sizeof owner);
-            EXPECT_EQ(owner, main.id) << "the panel belongs to the game's window";
-            EXPECT_GE(panel->x, 0);
-            EXPECT_GE(panel->y, 0);
-            EXPECT_LE(panel->x + panel->width, kScreenWidth);
-            EXPECT_LE(panel->y + panel->height, kScreenHeight);
-            const int centreX = panel->x + panel->width / 2, centreY = panel->y + panel->height / 2;
-            EXPECT_TRUE(centreX >= main.x && centreX < main.x + main.width && centreY >= main.y &&
-                        centreY < main.y + main.height)
-                << "over the window";
-            game.TypeInto(panel->id, {"Return"});
-            ASSERT_TRUE(game.WaitFor([&] {
-                for (const TopLevel& window : game.Windows()) {
-                    if (window.id == panel->id) return false;
-                }
-                return true;
-            })) << "the panel stays open";
+            const auto placed = [&](const TopLevel& panel) {
+                uint32_t owner = 0;
+                const std::string transientFor =
+                    game.Display().Property(panel.id, "WM_TRANSIENT_FOR");
+                ASSERT_EQ(transientFor.size(), sizeof owner);
+                std::memcpy(&owner, transientFor.data(), sizeof owner);
+                EXPECT_EQ(owner, main.id) << "the panel belongs to the game's window";
+                EXPECT_GE(panel.x, 0);
+                EXPECT_GE(panel.y, 0);
+                EXPECT_LE(panel.x + panel.width, kScreenWidth);
+                EXPECT_LE(panel.y + panel.height, kScreenHeight);
+                const int centreX = panel.x + panel.width / 2, centreY = panel.y + panel.height / 2;
+                EXPECT_TRUE(centreX >= main.x && centreX < main.x + main.width &&
+                            centreY >= main.y && centreY < main.y + main.height)
+                    << "over the window";
+            };
+            ASSERT_EQ(game.DismissPanel(title, "Return", placed), "");
         }
         EXPECT_NE(game.Output().find(record.string() + ": " + std::strerror(EISDIR)),
                   std::string::npos)

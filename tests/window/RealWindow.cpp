@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QColor>
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -429,6 +429,20 @@ void VirtualDisplay::SendDeleteWindow(uint32_t window) const {
     xcb_flush(connection_);
 }
 
+std::optional<TopLevel> WaitForWindow(const VirtualDisplay& display, const std::string& name,
+                                      ChildProcess& program, std::chrono::milliseconds timeout) {
+    std::optional<TopLevel> found;
+    WaitUntil(
+        [&] {
+            for (const TopLevel& window : display.TopLevels()) {
+                if (window.name == name) found = window;
+            }
+            return found.has_value() || !program.Running();
+        },
+        timeout);
+    return found;
+}
+
 std::optional<QPoint> Find(const QImage& image, const QImage& part) {
     const QImage whole = image.convertToFormat(QImage::Format_RGB32);
     const QImage sought = part.convertToFormat(QImage::Format_RGB32);
@@ -503,14 +517,32 @@ std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
     return {"XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY=" + socket_};
 }
 
-std::string HeadlessCompositor::ScreenshotFault() {
-    // Seen on s390x with Weston 16; nothing can mend the pictures here, as the blue is gone.
-    if (std::endian::native == std::endian::big) {
-        return "on a big-endian machine Weston's screenshots take each pixel's bytes in "
-               "little-endian order (its own grey background comes out blue), which loses every "
-               "pixel's blue";
+std::string HeadlessCompositor::ScreenshotFault() const {
+    const QImage shot = Screenshot();
+    if (shot.isNull()) return {};
+    // The bottom quarter of the output, below the shell's panel: its background, grey, or black
+    // while the shell has not drawn it yet.
+    long long red = 0, green = 0, blue = 0;
+    const int top = shot.height() * 3 / 4;
+    for (int y = top; y < shot.height(); y++) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); x++) {
+            red += qRed(line[x]);
+            green += qGreen(line[x]);
+            blue += qBlue(line[x]);
+        }
     }
-    return {};
+    const long long pixels = static_cast<long long>(shot.width()) * (shot.height() - top);
+    // Taken in the wrong byte order, a pixel's unused top byte, always full, comes out as its
+    // blue, and its own blue is lost: grey and black come out blue. Seen on s390x with Weston 16.
+    if (blue - std::max(red, green) < 64 * pixels) return {};
+    return "Weston's screenshots here take each pixel's bytes in the wrong order: its own "
+           "background comes out as " +
+           QColor(static_cast<int>(red / pixels), static_cast<int>(green / pixels),
+                  static_cast<int>(blue / pixels))
+               .name()
+               .toStdString() +
+           ", each pixel's unused byte in its blue's place, and the blue lost";
 }
 
 QImage HeadlessCompositor::Screenshot() const {
@@ -572,30 +604,13 @@ RealGame::RealGame(const QImage& titleScreen, const ProgramStart& start)
                      root_.Path() / "output.txt", -1, std::filesystem::path(), start.fileSizeLimit,
                      start.user);
 
-    // A program that has ended shows no window later.
-    bool appeared = false;
-    WaitFor([&] {
-        for (const TopLevel& window : display_.TopLevels()) {
-            if (window.name == "Kestrolan") appeared = true;
-        }
-        return appeared || !program_->Running();
-    });
-    if (!appeared) {
+    if (!WaitForWindow("Kestrolan")) {
         throw std::runtime_error("the game's window did not appear (" + program_->Fate() +
                                  "); the game said: " + Output());
     }
     if (!start.panelAtStart.empty()) {
-        std::optional<TopLevel> panel;
-        const bool opened = WaitFor([&] {
-            for (const TopLevel& window : display_.TopLevels()) {
-                if (window.name == start.panelAtStart) panel = window;
-            }
-            return panel.has_value();
-        });
-        if (!opened) throw std::runtime_error("no panel \"" + start.panelAtStart + "\" opened");
-        TypeInto(panel->id, {"Return"});
-        if (!WaitFor([this] { return display_.TopLevels().size() == 1; })) {
-            throw std::runtime_error("the panel \"" + start.panelAtStart + "\" stays open");
+        if (const std::string failed = DismissPanel(start.panelAtStart); !failed.empty()) {
+            throw std::runtime_error(failed);
         }
     }
 
@@ -635,6 +650,32 @@ RealGame::~RealGame() {
     std::error_code ignored;
     std::filesystem::permissions(ProgramFolder(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
+}
+
+std::optional<TopLevel> RealGame::WaitForWindow(const std::string& name,
+                                                std::chrono::milliseconds timeout) {
+    return ::WaitForWindow(display_, name, *program_, timeout);
+}
+
+std::string RealGame::DismissPanel(const std::string& title, const std::string& key,
+                                   const std::function<void(const TopLevel&)>& whileOpen) {
+    const auto ended = [&] {
+        return "the game ended (" + program_->Fate() + "); it said: " + Output();
+    };
+    const std::optional<TopLevel> panel = WaitForWindow(title);
+    if (!panel) {
+        return "no panel \"" + title + "\" opened" + (program_->Running() ? "" : "; " + ended());
+    }
+    if (whileOpen) whileOpen(*panel);
+    TypeInto(panel->id, {key});
+    const bool closed = WaitFor([&] {
+        const std::vector<TopLevel> windows = display_.TopLevels();
+        return !program_->Running() ||
+               std::none_of(windows.begin(), windows.end(),
+                            [&](const TopLevel& window) { return window.id == panel->id; });
+    });
+    if (!program_->Running()) return "the panel \"" + title + "\" was open when " + ended();
+    return closed ? "" : "the panel \"" + title + "\" stays open";
 }
 
 TopLevel RealGame::MainWindow() const {

@@ -170,6 +170,12 @@ private:
     bool mostSignificantFirst_ = false;
 };
 
+// The topmost window named `name` on `display` once one is mapped; nothing on timeout, or as soon
+// as `program` has ended, which opens no window later.
+std::optional<TopLevel> WaitForWindow(const VirtualDisplay& display, const std::string& name,
+                                      ChildProcess& program,
+                                      std::chrono::milliseconds timeout = kPatience);
+
 // Where `part` shows, pixel for pixel, within `image`: its top-left corner, the first from the top
 // and then from the left; nothing when it shows nowhere.
 std::optional<QPoint> Find(const QImage& image, const QImage& part);
@@ -189,8 +195,10 @@ public:
     std::vector<std::string> ClientEnvironment() const;
     // The whole output, as Format_RGB32; a null image when the screenshooter fails.
     QImage Screenshot() const;
-    // Why the screenshots on this machine do not show what the output shows; empty when they do.
-    static std::string ScreenshotFault();
+    // Why the screenshots here do not show what the output shows; empty when they do, or when
+    // none can be taken. Looked at before any client has a window: the output then shows the
+    // compositor's own background.
+    std::string ScreenshotFault() const;
 
 private:
     std::filesystem::path folder_;
@@ -242,6 +250,16 @@ public:
     // Polls until `condition` holds; false on timeout.
     template <typename Condition>
     bool WaitFor(Condition condition, std::chrono::milliseconds timeout = kPatience) const;
+
+    // The game's topmost window named `name` once one is mapped; nothing on timeout, or as soon
+    // as the game has ended.
+    std::optional<TopLevel> WaitForWindow(const std::string& name,
+                                          std::chrono::milliseconds timeout = kPatience);
+    // Waits for the panel `title`, lets `whileOpen` look at it, types `key` into it and waits
+    // until it has closed. Returns an empty string on success, and otherwise what went wrong: no
+    // such panel opened, it stays open, or the game ended.
+    std::string DismissPanel(const std::string& title, const std::string& key = "Return",
+                             const std::function<void(const TopLevel&)>& whileOpen = {});
 
     QImage ViewShot() const;
     TopLevel MainWindow() const;

@@ -185,17 +185,11 @@ TEST_F(RealWindowTest, AboutOpensASecondWindowThatItsKeysClose) {
     for (const char* answer : {"Return", "space"}) {
         SCOPED_TRACE(answer);
         game->Type({"ctrl+a"});
-        std::optional<TopLevel> about;
-        ASSERT_TRUE(game->WaitFor([&] {
-            for (const TopLevel& window : game->Windows()) {
-                if (window.name == "About") about = window;
-            }
-            return about.has_value();
-        })) << "no About window";
-        EXPECT_EQ(game->Windows().size(), 2u);
-        game->TypeInto(about->id, {answer});
-        ASSERT_TRUE(game->WaitFor([&] { return game->Windows().size() == 1; }))
-            << "the About window stays open";
+        const auto beside = [&](const TopLevel&) {
+            EXPECT_EQ(game->Windows().size(), 2u) << "the game's window and About";
+        };
+        ASSERT_EQ(game->DismissPanel("About", answer, beside), "");
+        EXPECT_EQ(game->Windows().size(), 1u) << "a window besides the game's is left open";
     }
     ExpectSameView("closing About");
     Moves("r");
@@ -325,14 +319,8 @@ TEST(RealProgramTest, AtScaleTwoTheWindowMovesUpOntoTheScreenAsFarAsItMustAndKee
     const std::filesystem::path output = root.Path() / "output.txt";
     ChildProcess game(program.string(), {}, environment, root.Path(), output);
 
-    std::optional<TopLevel> shown;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const TopLevel& window : display.TopLevels()) {
-            if (window.name == "Kestrolan") shown = window;
-        }
-        return shown.has_value();
-    })) << "no window ("
-        << game.Fate() << "); the game said: " << ReadWhole(output);
+    const std::optional<TopLevel> shown = WaitForWindow(display, "Kestrolan", game);
+    ASSERT_TRUE(shown) << "no window (" << game.Fate() << "); the game said: " << ReadWhole(output);
     EXPECT_EQ(shown->x, 200) << "it fits across where it stands";
     EXPECT_EQ(shown->y + shown->height, kScreenHeight) << "at y " << shown->y;
     EXPECT_EQ(shown->width, 2 * kViewWidth);

@@ -141,12 +141,8 @@ TEST(RealProgramTest, AServerThatEndsWithItsLastClientShowsTheWindowEveryTimeAnd
             << "the game ended (" << game.Fate() << "); it said: " << ReadWhole(output);
 
         display.Watch();
-        EXPECT_TRUE(WaitUntil([&] {
-            const std::vector<TopLevel> windows = display.TopLevels();
-            return std::any_of(windows.begin(), windows.end(),
-                               [](const TopLevel& window) { return window.name == "Kestrolan"; });
-        })) << "no window ("
-            << game.Fate() << "); the game said: " << ReadWhole(output);
+        EXPECT_TRUE(WaitForWindow(display, "Kestrolan", game))
+            << "no window (" << game.Fate() << "); the game said: " << ReadWhole(output);
         EXPECT_TRUE(display.Running());
     }
 }

@@ -268,7 +268,6 @@ TEST_F(WindowQuitTest, QuitAndTheCloseBoxEndTheLoopAndWriteNothing) {
         be_app->Run();
         std::exit(std::filesystem::exists(folder.File("Level.data")) ? 2 : 0);
     };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(endsTheLoop(false), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(endsTheLoop(true), testing::ExitedWithCode(0), "");
 }
