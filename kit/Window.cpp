@@ -4,6 +4,7 @@
 #include "Menu.h"
 #include "View.h"
 #include "qt/KitQueue.h"
+#include "qt/OffWindowDrawing.h"
 #include "qt/ViewSurface.h"
 #include "qt/WindowWidget.h"
 
@@ -57,10 +58,11 @@ uint32 BWindow::Flags() const {
 void BWindow::Show() {
     if (!widget_->isHidden()) return;
     widget_->KeepOnScreen();
+    OffWindowDrawing drawing(widget_->Views());
     widget_->NameDesktopEntry();
     widget_->show();
     widget_->activateWindow();
-    widget_->RequestDrawAll();
+    drawing.Finish();
 }
 
 bool BWindow::IsHidden() const {

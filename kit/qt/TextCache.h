@@ -34,6 +34,12 @@ public:
     // Font(pixelSize) where it has none; `pixels` as they take them.
     const CoverageMask& Coverage(const QString& string, int pixelSize, QPointF fraction,
                                  double scale, QRect pixels);
+    // Drops the fonts and layouts, which belong to the thread that made them, before that
+    // thread ends; the coverage of strings stays.
+    void ForgetFonts() {
+        fonts_.clear();
+        layouts_.clear();
+    }
     // The blend table from `low` to `high`.
     const std::array<QRgb, 256>& Colors(rgb_color high, rgb_color low) {
         return colors_.For(high, low);

@@ -7,6 +7,7 @@
 
 #include "InterfaceDefs.h"
 #include "KitQueue.h"
+#include "OffWindowDrawing.h"
 #include "View.h"
 #include "ViewSurface.h"
 #include "Window.h"
@@ -47,19 +48,26 @@ ViewWidget::ViewWidget(BView* view, QWidget* parent)
     ViewAccess::Surface(*view).widget = this;
 }
 
+bool ViewWidget::Draws() const {
+    return view_->Flags() & B_WILL_DRAW;
+}
+
 void ViewWidget::RequestDraw() {
-    if (drawPending_ || !(view_->Flags() & B_WILL_DRAW)) return;
+    if (drawPending_ || !Draws()) return;
     drawPending_ = KitQueue::Instance()->Post(view_->Window(), 0, [this] {
         drawPending_ = false;
-        // Drawn at the ratio of the screen that shows it, so that shapes and text are as sharp
-        // as the screen allows.
-        ViewAccess::Surface(*view_).SetPixelRatio(devicePixelRatioF());
+        PrepareDrawing();
         view_->Draw(view_->Bounds());
         update();
     });
 }
 
+void ViewWidget::PrepareDrawing() {
+    ViewAccess::Surface(*view_).SetPixelRatio(devicePixelRatioF());
+}
+
 void ViewWidget::paintEvent(QPaintEvent*) {
+    if (drawingOffWindow_ != nullptr) drawingOffWindow_->Finish();
     const QImage& image = ViewAccess::Surface(*view_).image;
     if (image.isNull()) return;
     // The window has moved to a screen of another ratio: the view is drawn again for it, and

@@ -6,6 +6,7 @@
 #include "Geometry.h"
 
 class BView;
+class OffWindowDrawing;
 
 class ViewWidget : public QWidget {
 public:
@@ -17,11 +18,19 @@ public:
     // it down to make room for its menu bar.
     BRect RequestedFrame() const { return requestedFrame_; }
 
+    // Whether the view has anything to draw (B_WILL_DRAW).
+    bool Draws() const;
     // Queues a call of the view's Draw; requests made before it runs add nothing.
     void RequestDraw();
+    // Before each Draw: the view's image at the ratio of the screen that shows it, so that
+    // shapes and text are as sharp as the screen allows.
+    void PrepareDrawing();
+    // While `drawing` is not null, the view is drawn by it, off the window.
+    void SetDrawingOffWindow(OffWindowDrawing* drawing) { drawingOffWindow_ = drawing; }
 
 protected:
-    // Puts the view's image on screen, scaled to the widget's logical size; never calls Draw.
+    // Puts the view's image on screen, scaled to the widget's logical size, once a drawing off
+    // the window has ended; never calls Draw.
     void paintEvent(QPaintEvent* event) override;
     // The arrows, Return, the keypad's Enter, Page Up and Page Down reach KeyDown as their single
     // control bytes, any other key as the UTF-8 bytes of the character it produces; a key that
@@ -34,4 +43,5 @@ private:
     BView* view_;
     BRect requestedFrame_;
     bool drawPending_ = false;
+    OffWindowDrawing* drawingOffWindow_ = nullptr;
 };

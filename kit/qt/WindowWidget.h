@@ -46,6 +46,7 @@ public:
 
     // Queues a Draw of every view.
     void RequestDrawAll();
+    const std::vector<ViewWidget*>& Views() const { return views_; }
 
     // `view` is one of this window's views, or null to leave the window without a focus.
     void SetFocusView(BView* view);
