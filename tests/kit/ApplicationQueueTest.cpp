@@ -9,11 +9,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "Alert.h"
 #include "ApplicationTestSupport.h"
 #include "MessageRunner.h"
+#include "ViewImage.h"
 
 namespace {
 
@@ -201,6 +203,50 @@ TEST_F(QueueTest, DrawsOnFirstShowAndWhenInvalidatedButNeverToPutTheImageOnScree
         step.act();
         ProcessKitEvents();
         EXPECT_EQ(log.calls, step.calls);
+    }
+}
+
+// A window's views are drawn as it shows, on a thread of their own: what that drawing leaves in a
+// view's text cache must serve the drawings after it on the application's thread, the same strings
+// at pens between pixels included, once the drawing's thread has ended.
+TEST_F(QueueTest, TextDrawnAsTheWindowShowsIsDrawnAgainAfterwards) {
+    const auto drawTitle = [](BView& view, float shift) {
+        view.SetHighColor({255, 255, 255, 255});
+        view.FillRect(view.Bounds());
+        view.SetHighColor({20, 20, 80, 255});
+        view.SetFontSize(72);
+        view.MovePenTo(12 + shift, 160);
+        view.DrawString("Kestrolan");
+        view.SetFontSize(20);
+        view.MovePenTo(120 + shift, 220);
+        view.DrawString("Levels completed:");
+    };
+    class TitleView : public BView {
+    public:
+        explicit TitleView(std::function<void(BView&)> draw)
+            : BView(BRect(0, 0, 400, 420), "title", B_FOLLOW_NONE, B_WILL_DRAW),
+              draw_(std::move(draw)) {}
+        void Draw(BRect) override { draw_(*this); }
+
+    private:
+        std::function<void(BView&)> draw_;
+    };
+    float shift = 0;
+    auto* window = new LoggingWindow(log);
+    auto* title = new TitleView([&](BView& view) { drawTitle(view, shift); });
+    window->AddChild(title);
+    window->Show();
+    ProcessKitEvents();
+    for (const float next : {0.0f, 0.25f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(next);
+        shift = next;
+        title->Invalidate();
+        ProcessKitEvents();
+        BView direct(BRect(0, 0, 400, 420), "direct", B_FOLLOW_NONE, B_WILL_DRAW);
+        ViewAccess::Surface(direct).textPath = TextPath::Direct;
+        SetViewPixelRatio(direct, ViewImage(*title).devicePixelRatio());
+        drawTitle(direct, next);
+        EXPECT_TRUE(ViewImage(*title) == ViewImage(direct));
     }
 }
 
