@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "Application.h"
+#include "FileContent.h"
 
 ProgramFolder::ProgramFolder() {
     std::string pattern =
@@ -43,10 +43,7 @@ void ProgramFolder::Write(const std::string& name, const std::string& content) c
 }
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return FileContent(file);
 }
 
 std::string NewCopiesLeft(const std::filesystem::path& folder, const std::string& file) {

@@ -34,7 +34,7 @@ private:
     std::filesystem::path dataHome_;
 };
 
-// The whole content of any file; empty when it does not exist.
+// The whole content of any file, as FileContent reads it; empty when it does not exist.
 std::string ReadWholeFile(const std::filesystem::path& file);
 
 // The names in `folder` of new copies of the file `file` that a save left behind
