@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "File.h"
 #include "Interruption.h"
@@ -46,15 +45,15 @@ int StreamWritingTo(const struct stat& info) {
     return -1;
 }
 
-std::string Failure(const std::string& path, int code) {
-    return "cannot write " + path + ": " + std::strerror(code);
+std::string Failure(const std::string& path, const file_error& error) {
+    return "cannot write " + path + ": " + error.Reason();
 }
 
 std::string Replace(const std::string& path, std::string_view content) {
     const CopyRemovedOnInterrupt guard;
     const file_error error = replace_file(path.c_str(), content.data(), content.size(),
                                           CopyRemovedOnInterrupt::CopyMade);
-    return error.Failed() ? "cannot write " + path + ": " + error.Reason() : "";
+    return error.Failed() ? Failure(path, error) : "";
 }
 
 }  // namespace
@@ -64,12 +63,12 @@ std::string WriteOutputFile(const std::string& path, std::string_view content) {
     if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return Replace(path, content);
     if (const int stream = StreamWritingTo(info); stream >= 0) {
         const int code = WriteAll(stream, content);
-        return code == 0 ? "" : Failure(path, code);
+        return code == 0 ? "" : Failure(path, file_error{code});
     }
     if (S_ISREG(info.st_mode)) return Replace(path, content);
 
     const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Failure(path, errno);
+    if (fd < 0) return Failure(path, file_error{errno});
     // A regular file put in its place since it was looked at is replaced, never written over.
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         close(fd);
@@ -77,7 +76,7 @@ std::string WriteOutputFile(const std::string& path, std::string_view content) {
     }
     int code = WriteAll(fd, content);
     if (close(fd) != 0 && code == 0 && errno != EINTR) code = errno;
-    return code == 0 ? "" : Failure(path, code);
+    return code == 0 ? "" : Failure(path, file_error{code});
 }
 
 }  // namespace tools
