@@ -4,7 +4,7 @@
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
 # `make levels-check` regenerates the table and compares it with the committed one. `make bench`
-# times the view's painting and the program's start-up against their floors (see the README).
+# times the view's painting and the program's start-up against their floors (docs/BENCHMARKS.md).
 # `make references` draws the screen tests' reference pictures again.
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
 # builds its Debian package, `make package-test` checks and plays the package,
