@@ -12,8 +12,8 @@
 # `make package-reproducible` builds it from the checkout and from a source archive to compare
 # the bytes. `make pictures` redraws the README's picture of the window. `make test-on
 # RELEASE=trixie` (or sid, bookworm; ARCH=i386, arm64, ... for another architecture) runs
-# `make test` and `make package-test` from a clean clone in a throwaway root of that Debian release
-# (as root).
+# `make test`, `make package-test` and `make package-autopkgtest` from a clean clone in a
+# throwaway root of that Debian release (as root).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
