@@ -4,7 +4,7 @@
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS. `make levels-report` checks the level table
 # and prints its figures, and redraws the pictures in docs/ and the export of the levels;
 # `make levels-check` regenerates the table and compares it with the committed one. `make bench`
-# times the view's painting and the program's start-up against their floors (see the README).
+# times the view's painting and the program's start-up against their floors (docs/BENCHMARKS.md).
 # `make references` draws the screen tests' reference pictures again.
 # `make install PREFIX=...` installs the game (`PREFIX=~/.local` for one player), `make package`
 # builds its Debian package, `make package-test` checks and plays the package,
@@ -12,8 +12,8 @@
 # `make package-reproducible` builds it from the checkout and from a source archive to compare
 # the bytes. `make pictures` redraws the README's picture of the window. `make test-on
 # RELEASE=trixie` (or sid, bookworm; ARCH=i386, arm64, ... for another architecture) runs
-# `make test` and `make package-test` from a clean clone in a throwaway root of that Debian release
-# (as root).
+# `make test`, `make package-test` and `make package-autopkgtest` from a clean clone in a
+# throwaway root of that Debian release (as root).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
