@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QColor>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -517,32 +517,14 @@ std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
     return {"XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY=" + socket_};
 }
 
-std::string HeadlessCompositor::ScreenshotFault() const {
-    const QImage shot = Screenshot();
-    if (shot.isNull()) return {};
-    // The bottom quarter of the output, below the shell's panel: its background, grey, or black
-    // while the shell has not drawn it yet.
-    long long red = 0, green = 0, blue = 0;
-    const int top = shot.height() * 3 / 4;
-    for (int y = top; y < shot.height(); y++) {
-        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); x++) {
-            red += qRed(line[x]);
-            green += qGreen(line[x]);
-            blue += qBlue(line[x]);
-        }
+std::string HeadlessCompositor::ScreenshotFault() {
+    // Seen on s390x with Weston 16; nothing can mend the pictures here, as the blue is gone.
+    if (std::endian::native == std::endian::big) {
+        return "on a big-endian machine Weston's screenshots take each pixel's bytes in "
+               "little-endian order (its own grey background comes out blue), which loses every "
+               "pixel's blue";
     }
-    const long long pixels = static_cast<long long>(shot.width()) * (shot.height() - top);
-    // Taken in the wrong byte order, a pixel's unused top byte, always full, comes out as its
-    // blue, and its own blue is lost: grey and black come out blue. Seen on s390x with Weston 16.
-    if (blue - std::max(red, green) < 64 * pixels) return {};
-    return "Weston's screenshots here take each pixel's bytes in the wrong order: its own "
-           "background comes out as " +
-           QColor(static_cast<int>(red / pixels), static_cast<int>(green / pixels),
-                  static_cast<int>(blue / pixels))
-               .name()
-               .toStdString() +
-           ", each pixel's unused byte in its blue's place, and the blue lost";
+    return {};
 }
 
 QImage HeadlessCompositor::Screenshot() const {

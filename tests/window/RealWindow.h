@@ -195,10 +195,8 @@ public:
     std::vector<std::string> ClientEnvironment() const;
     // The whole output, as Format_RGB32; a null image when the screenshooter fails.
     QImage Screenshot() const;
-    // Why the screenshots here do not show what the output shows; empty when they do, or when
-    // none can be taken. Looked at before any client has a window: the output then shows the
-    // compositor's own background.
-    std::string ScreenshotFault() const;
+    // Why the screenshots on this machine do not show what the output shows; empty when they do.
+    static std::string ScreenshotFault();
 
 private:
     std::filesystem::path folder_;

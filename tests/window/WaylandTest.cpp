@@ -57,7 +57,6 @@ protected:
 
 // The app_id is what a Wayland desktop matches the window to its entry, and its icon, by.
 TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanNamesItsDesktopEntryAndShowsTheTitleScreen) {
-    const std::string fault = compositor.ScreenshotFault();  // before the window opens
     Start(/*logRequests=*/true);
     for (const char* request :
          {".set_title(\"Kestrolan\")", ".set_app_id(\"org.kestrolan.Kestrolan\")"}) {
@@ -67,7 +66,7 @@ TEST_P(WaylandWindowTest, TheWindowIsTitledKestrolanNamesItsDesktopEntryAndShows
             << request << "; the game said: " << ReadWhole(OutputFile()).substr(0, 4000);
     }
 
-    if (!fault.empty()) {
+    if (const std::string fault = HeadlessCompositor::ScreenshotFault(); !fault.empty()) {
         GTEST_SKIP() << "the requests were made; the output cannot be looked at: " << fault;
     }
     ProgramFolder folder;  // for the headless view, which keeps its progress apart
