@@ -31,6 +31,9 @@ TextLayout LayOutText(const QString& string, const QFont& font) {
 
 TextLayout ShapeText(const QString& string, const QFont& font) {
     QTextLayout layout(string, font);
+    // Kept past endLayout, the shaping serves glyphRuns too, which would otherwise shape the
+    // string again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
